@@ -101,7 +101,8 @@ class ContourEngine {
   bool RectifyCorner(std::int32_t i);
 
   // Reduces points by ApproxMethod and moves the survivors to positions 1..count;
-  // the caller cuts the array to count.
+  // the caller cuts the array to count. Each contour of the array is reduced on its own
+  // points, never with a separator as a neighbour, and keeps at least a line.
   std::int32_t SimplifyContour(ContourPoints& points, bool closed) {
     return SimplifyContour(points, closed, ApproxMethod);
   }
@@ -183,7 +184,7 @@ class ContourEngine {
   std::int64_t CountFigureEdges() const;
   // One reduction by a method other than 3, clean-up included.
   std::int32_t ReduceOnce(ContourPoints& points, bool closed, ReductionMethod method);
-  void SimplifyOnce(ContourPoints& points, bool closed, std::int32_t& upper,
+  void SimplifyOnce(ContourPoints& points, bool closed, std::int32_t upper,
                     std::vector<std::uint8_t>& removed, ReductionMethod method);
   std::int32_t CleanUp(ContourPoints& points, bool closed, std::int32_t upper);
   struct ProgressGate {
@@ -194,6 +195,11 @@ class ContourEngine {
   // step that reaches the gate; defined where the reduction uses it.
   template <typename Step>
   void RunReductionSteps(std::int32_t first, std::int32_t upper, Step step);
+  // Runs a reduction's steps over every contour of the array at positions 1..upper:
+  // begin(first) when a contour's second point is reached, test(c) for each point c
+  // from its third on, end(first, last) after its last point.
+  template <typename Begin, typename Test, typename End>
+  void ReduceEachContour(const ContourPoint* at, std::int32_t upper, Begin begin, Test test, End end);
   // The pair search's farthest distance: the image's diagonal.
   float PairLimit() const;
   // The ticks and bar moves of the pair search's second sweep over eu existing and nu

@@ -119,17 +119,134 @@ TEST(SimplifyContourTest, CleanUpOfRepeatedPoints) {
   EXPECT_EQ(Reduced(rig, {{0, 0}, {5, 0}}, true, 3), (Points{{0, 0}, {5, 0}})) << "fewer than 3";
 }
 
-TEST(SimplifyContourTest, SeparatorsAreNeighboursButNeverRemoved) {
+TEST(SimplifyContourTest, SeparatorsAreNeverRemoved) {
   EngineRig rig(R"(
 ....
 )");
-  // The first vertex after a separator is measured from the separator itself.
   const Points two = {{0, 0}, {1, 0}, {2, 0}, {1, -1}, {0, 5}, {1, 5}, {2, 5}, {3, 5}};
   for (const float method : kMethods) {
     const Points out = Reduced(rig, two, false, method);
     EXPECT_EQ(std::count_if(out.begin(), out.end(), IsSeparator), 1) << method;
   }
   EXPECT_EQ(Reduced(rig, two, false, 1), (Points{{0, 0}, {2, 0}, {1, -1}, {0, 5}, {3, 5}}));
+}
+
+// The contours of an array, each reduced alone, separators kept where they stand.
+Points ReducedOneByOne(EngineRig& rig, const Points& input, bool closed, float method) {
+  Points out, one;
+  const auto flush = [&] {
+    if (!one.empty()) {
+      const Points reduced = Reduced(rig, one, closed, method);
+      out.insert(out.end(), reduced.begin(), reduced.end());
+    }
+    one.clear();
+  };
+  for (const ContourPoint& p : input) {
+    if (IsSeparator(p)) {
+      flush();
+      out.push_back(p);
+    } else {
+      one.push_back(p);
+    }
+  }
+  flush();
+  return out;
+}
+
+// A separator is never a neighbour: each contour of an array comes out as it would alone,
+// closed on its own first point.
+TEST(SimplifyContourTest, EachContourIsReducedOnItsOwnPoints) {
+  EngineRig rig(R"(
+............
+............
+............
+............
+............
+............
+............
+............
+............
+............
+............
+............
+)");
+  struct Row {
+    const char* label;
+    Points input;
+  };
+  const Row rows[] = {
+      // A whole-image run's array: each contour ends with a separator.
+      {"a square and a bar on the first row", {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}}},
+      {"contours after a separator holding 0, as clicks add them",
+       {{0, -1}, {0, 0}, {0, 5}, {5, 5}, {5, 0}, {3, 0}, {1, -1}, {9, 9}, {10, 10}, {11, 11}, {10, 10}}},
+      {"a run of one pixel's width between two squares",
+       {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {3, 2}, {1, -1}, {0, 7}, {1, 7}, {2, 7}, {3, 7}, {2, 7}, {1, 7},
+        {2, -1}, {6, 6}, {6, 9}, {9, 9}, {9, 6}, {8, 6}, {7, 6}}},
+      {"a contour of one point and one of two", {{3, 3}, {1, -1}, {4, 4}, {5, 5}, {2, -1}, {1, 1}, {1, 3}, {3, 3}}},
+  };
+  for (const Row& row : rows) {
+    for (const bool closed : {true, false}) {
+      for (const float method : kMethods) {
+        SCOPED_TRACE(::testing::Message() << row.label << ", method " << method << (closed ? ", closed" : ""));
+        EXPECT_EQ(Reduced(rig, row.input, closed, method), ReducedOneByOne(rig, row.input, closed, method));
+      }
+    }
+  }
+  // The square and the bar both stay: the bar's two points are no longer judged against
+  // the separator before them, nor the square's last point against the one after it.
+  EXPECT_EQ(Reduced(rig, rows[0].input, true, 3),
+            (Points{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}}));
+}
+
+// A contour is never reduced below a line: when a method would leave fewer than two
+// different points of a figure, the figure keeps its traced points.
+TEST(SimplifyContourTest, NoContourIsReducedBelowALine) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    float method;
+    Points expected;
+  };
+  const Row rows[] = {
+      // Line fit drops the corner, then the first point against a line through it alone.
+      {"three pixels in an L, line fit", R"(
+.....
+.#...
+.##..
+.....
+)",
+       0, {{1, 1}, {1, 2}, {2, 2}}},
+      {"three pixels in an L, direction change", R"(
+.....
+.#...
+.##..
+.....
+)",
+       1, {{1, 1}, {1, 2}, {2, 2}}},
+      {"two pixels", R"(
+.....
+.##..
+.....
+)",
+       3, {{1, 1}, {2, 1}}},
+      // A line is as far as it goes: line fit may take a figure two pixels thick to a
+      // line within its 2 pixels.
+      {"a square of four, line fit", R"(
+....
+.##.
+.##.
+....
+)",
+       0, {{2, 2}, {2, 1}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, row.method);
+    ASSERT_TRUE(rig.engine.TraceContourAt(0, 0));
+    const std::int32_t n = rig.engine.SimplifyContour(rig.engine.Traced(), true);
+    CutPoints(rig.engine.Traced(), n);
+    EXPECT_EQ(rig.Traced(), row.expected);
+  }
 }
 
 TEST(SimplifyContourTest, NegativeCoordinatesSurvive) {

@@ -29,10 +29,9 @@ TEST(WholeImageTest, TwoFiguresGiveTwoNumberedContours) {
   EngineRig rig(kTwoFigures, 1);
   rig.format = "00";
   rig.Create();
-  // Reduced as one array: the point before each separator turns towards it and stays.
-  EXPECT_EQ(
-      rig.Points(),
-      (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {2, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}, {7, 1}}));
+  // Each reduced on its own points, as a click reduces it: the point before each
+  // separator lies on the way back to the contour's first point and goes.
+  EXPECT_EQ(rig.Points(), (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}}));
   EXPECT_EQ(rig.doc.count, 2);
   EXPECT_EQ(rig.Titles(), (Titles{"#00", "#01"}));
   EXPECT_EQ(rig.window.progress2, "");
@@ -49,7 +48,6 @@ TEST(WholeImageTest, RingGivesItsOutlineAndItsHole) {
                                   {1, 4},
                                   {6, 4},
                                   {6, 1},
-                                  {2, 1},
                                   {1, -1},
                                   {6, 2},
                                   {6, 4},
@@ -127,9 +125,38 @@ TEST(WholeImageTest, AnIsolatedPixelDoesNotHideTheFiguresAfterIt) {
 )",
                 1);
   rig.Create();
-  // The trailing separator, (1, -1), lies straight above the first point, which goes.
-  EXPECT_EQ(rig.Points(), (Points{{1, 5}, {3, 5}, {3, 3}, {2, 3}}));
+  // The square alone; the run's trailing separator is no neighbour of its points.
+  EXPECT_EQ(rig.Points(), (Points{{1, 3}, {1, 5}, {3, 5}, {3, 3}}));
   EXPECT_EQ(rig.Titles(), (Titles{"#0"}));
+}
+
+// Small figures on the first rows of the picture: reduced on their own points, none is
+// judged against the separator between them, and every method keeps both.
+TEST(WholeImageTest, FiguresOnTheFirstRowsAreKeptByEveryMethod) {
+  constexpr std::string_view art = R"(
+##......##..
+##..........
+............
+)";
+  struct Row {
+    const char* label;
+    float method;
+    Points expected;
+  };
+  const Row rows[] = {
+      {"line fit", 0, {{0, 0}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"direction change", 1, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"line of sight with neighbours", 2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"line of sight", 2.5f, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"both", 3, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(art, row.method);
+    rig.Create();
+    EXPECT_EQ(rig.Points(), row.expected);
+    EXPECT_EQ(rig.Titles(), (Titles{"#0", "#1"}));
+  }
 }
 
 TEST(WholeImageTest, EmptyImageEndsEmpty) {

@@ -99,8 +99,8 @@ void ExpectSummary(const Result& r, int contours, int points) {
 TEST_F(MorvaneTraceTest, CreateTracesEveryFigure) {
   const Result r = RunTool({"create", Path("two.png"), "--method", "1"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n");
-  ExpectSummary(r, 2, 10);
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n");
+  ExpectSummary(r, 2, 8);
 }
 
 TEST_F(MorvaneTraceTest, CreateConnectedGivesOneLine) {
@@ -121,11 +121,11 @@ TEST_F(MorvaneTraceTest, AddTracesOneContourPerClick) {
 TEST_F(MorvaneTraceTest, BackgroundOption) {
   const Result r = RunTool({"create", Path("red.bmp"), "--background", "FF0000"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "1,2,4,2,4,1,2,1\n");
+  EXPECT_EQ(r.out, "1,1,1,2,4,2,4,1\n");
   // On the default white background the whole picture is one figure.
   const Result white = RunTool({"create", Path("red.bmp")});
   EXPECT_EQ(white.exitCode, 0);
-  ExpectSummary(white, 1, 5);
+  ExpectSummary(white, 1, 4);
 }
 
 // The note on why nothing was found comes first; the summary stays the last line.
@@ -147,6 +147,40 @@ TEST_F(MorvaneTraceTest, NoFigureExitsWithOne) {
                                  "FFFFFF under the 16-colour rule (see --help)\n");
   EXPECT_EQ(add.exitCode, 1);
   ExpectSummary(add, 0, 0);
+}
+
+// Small figures on the first rows: each keeps its contour under every method.
+TEST_F(MorvaneTraceTest, EveryFigureOfMoreThanOnePixelKeepsItsContour) {
+  ASSERT_TRUE(Art(R"(
+##......##..
+##..........
+............
+)")
+                  .save(Path("first-rows.png")));
+  struct Row {
+    const char* label;
+    QStringList arguments;
+    std::string out;
+    int contours, points;
+  };
+  const Row rows[] = {
+      {"first rows", {"create", Path("first-rows.png")}, "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
+      {"first rows, direction change", {"create", Path("first-rows.png"), "--method", "1"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
+      {"first rows, line of sight", {"create", Path("first-rows.png"), "--method", "2"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
+      {"first rows, line fit", {"create", Path("first-rows.png"), "--method", "0"}, "0,0,1,1,1,0\n8,0,9,0\n",
+       2, 5},
+      {"first rows, clicked", {"add", Path("first-rows.png"), "--at", "9,0", "--at", "0,1"},
+       "8,0,9,0\n0,0,0,1,1,1,1,0\n", 2, 6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Result r = RunTool(row.arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, row.out);
+    ExpectSummary(r, row.contours, row.points);
+  }
 }
 
 TEST_F(MorvaneTraceTest, HelpShowsEveryOptionAndTheExitCodes) {
@@ -265,13 +299,13 @@ TEST_F(MorvaneTraceTest, CreateAndAddWriteTheMap) {
   const Result r = RunTool({"create", Path("two.png"), "--method", "1", "--output", Path("two.htm"),
                             "--digits", "3", "--centroid"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n");  // as without the map
-  ExpectSummary(r, 2, 10);
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n");  // as without the map
+  ExpectSummary(r, 2, 8);
   EXPECT_EQ(
       ReadFile(Path("two.htm")),
       header +
-          "<area href='#000' alt='' centroid='002,001' shape='polygon' coords='1,1,1,3,3,3,3,1,2,1'>\r\n"
-          "<area href='#001' alt='' centroid='007,001' shape='polygon' coords='6,1,6,3,8,3,8,1,7,1'>\r\n"
+          "<area href='#000' alt='' centroid='002,002' shape='polygon' coords='1,1,1,3,3,3,3,1'>\r\n"
+          "<area href='#001' alt='' centroid='007,002' shape='polygon' coords='6,1,6,3,8,3,8,1'>\r\n"
           "\r\n</map></body></html>\r\n");
 
   const Result add = RunTool({"add", Path("two.png"), "--at", "6,1", "--output", Path("one.htm")});
@@ -548,8 +582,8 @@ TEST_F(MorvaneTraceTest, ReadPrintsTheCopyTextAndTheTitles) {
             0);
   const Result r = RunTool({"read", Path("two.htm")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n#00  \n#01  \n");
-  EXPECT_EQ(r.err, "contours 2, points 10\n");
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n#00  \n#01  \n");
+  EXPECT_EQ(r.err, "contours 2, points 8\n");
 
   QFile page(Path("titled.htm"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -588,7 +622,7 @@ TEST_F(MorvaneTraceTest, BatchWritesAReportOrAMapPerImage) {
   EXPECT_EQ(report.exitCode, 0) << report.err;
   EXPECT_EQ(report.err, "2 images processed.\n");
   EXPECT_EQ(ReadFile(Path("all.txt")),
-            "two.png   1,1,1,3,3,3,3,1,2,1\r\n6,1,6,3,8,3,8,1,7,1\r\n"
+            "two.png   1,1,1,3,3,3,3,1\r\n6,1,6,3,8,3,8,1\r\n"
             "empty.png \r\n");
 
   const Result missing =
@@ -628,7 +662,7 @@ TEST_F(MorvaneTraceTest, RelativePathsMakeMapsThatFindTheirImage) {
       << ReadFile(Path("pics/maps/two.htm"));
   const Result read = RunTool({"read", "maps/two.htm"}, Path("pics"));
   EXPECT_EQ(read.exitCode, 0) << read.err;
-  EXPECT_EQ(read.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n#00  \n#01  \n");
+  EXPECT_EQ(read.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n#00  \n#01  \n");
 
   const Result batch = RunTool({"batch", "--separate", "--method", "1", "two.png"}, Path("pics"));
   ASSERT_EQ(batch.exitCode, 0) << batch.err;
