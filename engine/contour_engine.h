@@ -23,11 +23,15 @@ inline constexpr std::int32_t kTwipsPerPixel = core::kTwipsPerPixel;
 // downwards); a list of positions 1 to 4 holds W, S, E, N.
 void GetNeighbours(const ContourPoint& point, ContourPoints& list);
 
-// Direction of the segment from i to j with pi taken as the float 3.1416: 0 for i = j,
-// 0.5 pi or 1.5 pi when vertical, 0 or pi when horizontal, else the arctangent of the
-// slope (between -pi/2 and pi/2).
+// Direction of the segment from i to j on the full circle, from 0 up to 2 pi, with pi
+// taken as the float 3.1416 (y grows downwards): 0 for i = j, 0.5 pi or 1.5 pi when
+// vertical, 0 or pi when horizontal, else the arctangent of the slope, plus pi when j
+// lies left of i, plus 2 pi when it lies right of and above i.
 double SegmentAngle(const ContourPoint& i, const ContourPoint& j);
 double SegmentAngle(const ContourPoints& points, std::int32_t i, std::int32_t j);
+// How far the direction turns from one angle to the other, the shorter way round the
+// circle: from 0 to pi.
+double TurnBetween(double from, double to);
 
 // A bevel that RectifyCorner recognises: offsets of the three points before the newest
 // one, and where the middle of the bevel moves.

@@ -58,17 +58,24 @@ double SegmentAngle(const ContourPoint& i, const ContourPoint& j) {
   }
   const std::int64_t dy = std::int64_t{j.y} - i.y;
   const std::int64_t dx = std::int64_t{j.x} - i.x;
-  if (dy == dx) {
-    return kAtanOne;
+  const double slope = dy == dx    ? kAtanOne
+                       : dy == -dx ? kAtanMinusOne
+                                   : std::atan(static_cast<double>(dy) / static_cast<double>(dx));
+  // On the full circle: a segment and its reverse point half a turn apart, so that a
+  // contour going out along a line and back turns there.
+  if (dx < 0) {
+    return slope + kPi;
   }
-  if (dy == -dx) {
-    return kAtanMinusOne;
-  }
-  return std::atan(static_cast<double>(dy) / static_cast<double>(dx));
+  return slope < 0 ? slope + 2 * kPi : slope;
 }
 
 double SegmentAngle(const ContourPoints& points, std::int32_t i, std::int32_t j) {
   return SegmentAngle(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(j)]);
+}
+
+double TurnBetween(double from, double to) {
+  const double d = std::fabs(from - to);
+  return d > kPi ? 2 * kPi - d : d;
 }
 
 template <typename Step>
@@ -285,7 +292,7 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
             ab = SegmentAngle(pa, pb);
           }
           const double bc = SegmentAngle(pb, pc);
-          const bool drop = static_cast<double>(static_cast<float>(std::fabs(ab - bc))) < kMinTurn;
+          const bool drop = static_cast<double>(static_cast<float>(TurnBetween(ab, bc))) < kMinTurn;
           gone[c - 1] = drop ? 1 : 0;
           if (!drop) {
             a = c - 1;
@@ -303,7 +310,7 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
             // The last point goes when the way from a through it to the first point is
             // straight; a then closes the contour.
             std::int32_t end = last;
-            if (std::fabs(SegmentAngle(at[a], at[last]) - SegmentAngle(at[last], at[first])) < kMinTurn) {
+            if (TurnBetween(SegmentAngle(at[a], at[last]), SegmentAngle(at[last], at[first])) < kMinTurn) {
               gone[last] = 1;
               end = a;
             }
@@ -314,7 +321,7 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
                 break;
               }
             }
-            if (std::fabs(SegmentAngle(at[end], at[first]) - SegmentAngle(at[first], at[k])) < kMinTurn) {
+            if (TurnBetween(SegmentAngle(at[end], at[first]), SegmentAngle(at[first], at[k])) < kMinTurn) {
               gone[first] = 1;
             }
             // The clean-up's closing repetition is looked for at the new end.

@@ -69,6 +69,46 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
   }
 }
 
+// Figures whose contours the reduction used to leave without points (a diagonal
+// stroke under direction change, three pixels under line fit) are added.
+TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    float method;
+    Points expected;
+    const char* notice;
+  };
+  constexpr std::string_view stroke = R"(
+........
+.#......
+..#.....
+...#....
+....#...
+.....#..
+......#.
+........
+)";
+  const Row rows[] = {
+      {"a diagonal stroke, direction change", stroke, 1, {{0, -1}, {1, 1}, {6, 6}}, ""},
+      {"a diagonal stroke, both", stroke, 3, {{0, -1}, {1, 1}, {6, 6}}, ""},
+      {"three pixels in an L, line fit", R"(
+....
+.#..
+.##.
+....
+)",
+       0, {{0, -1}, {1, 1}, {1, 2}, {2, 2}}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, row.method);
+    Click(rig, 1, 1);
+    EXPECT_EQ(rig.window.progress2, row.notice);
+    EXPECT_EQ(rig.Points(), row.expected);
+  }
+}
+
 TEST(AddContourAtPointTest, OnePixelArmsAreAddedWithTheirFigure) {
   // A square with a two-pixel spur on its right and one pixel touching its bottom right
   // corner: the trace walks out along each arm and back.

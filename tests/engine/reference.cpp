@@ -256,6 +256,13 @@ bool TraceContourAt(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
 
 namespace {
 
+// How far the direction turns between two segment angles, the shorter way round.
+double Turn(double from, double to) {
+  const double pi = static_cast<double>(3.1416f);
+  const double d = std::fabs(from - to);
+  return d > pi ? 2 * pi - d : d;
+}
+
 // One contour alone in its own array (no separators), reduced by the given method as
 // the Part reduces a single contour, its clean-up included; no ticks.
 std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float method) {
@@ -296,14 +303,14 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
     }
   } else if (method == 1) {
     while (c <= U) {
-      const double d = std::fabs(SegmentAngle(points, a, b) - SegmentAngle(points, b, c));
+      const double d = Turn(SegmentAngle(points, a, b), SegmentAngle(points, b, c));
       if (static_cast<float>(d) < kThreshold) removed[b] = true;
       else a = b;
       b = c;
       c = c + 1;
     }
     if (closed) {
-      if (std::fabs(SegmentAngle(points, a, U) - SegmentAngle(points, U, 1)) < kThreshold) {
+      if (Turn(SegmentAngle(points, a, U), SegmentAngle(points, U, 1)) < kThreshold) {
         removed[U] = true;
         U = a;
       }
@@ -314,7 +321,7 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
           break;
         }
       }
-      if (std::fabs(SegmentAngle(points, U, 1) - SegmentAngle(points, 1, k)) < kThreshold) {
+      if (Turn(SegmentAngle(points, U, 1), SegmentAngle(points, 1, k)) < kThreshold) {
         removed[1] = true;
       }
     }
