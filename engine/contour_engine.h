@@ -61,6 +61,20 @@ using PointPair = std::array<std::int32_t, 2>;
 // What adding the contour under a click did.
 enum class AddOutcome { NotAdded, Added, Joined };
 
+// Panel "Progress2"'s notices when a click gives no contour: nothing to trace from the
+// pixel on, a figure of a single pixel (which makes no contour), or a figure the
+// reduction left without points.
+inline constexpr std::string_view kNoFigureNotice = "No figure found.";
+inline constexpr std::string_view kLonePixelNotice = "No figure of more than one pixel.";
+inline constexpr std::string_view kReducedAwayNotice = "The figure was reduced to nothing.";
+
+// What the last whole-image run met besides the contours it kept: the figures and holes
+// it traced (the contours before the reduction) and the figures of a single pixel.
+struct WholeImageTally {
+  std::int32_t traced = 0;
+  std::int32_t lonePixels = 0;
+};
+
 // The contour tracing engine: builds the mask of an image, follows figure boundaries
 // in a buffer of its own, reduces points and edits contour sets. A whole-image run
 // collects its contours apart from the document and hands them over when it ends, so
@@ -100,6 +114,9 @@ class ContourEngine {
   // found or the trace runs into a dead end, as a single pixel does (points traced so
   // far stay); a stop request ends it early with true and an open contour.
   bool TraceContourAt(std::int32_t x, std::int32_t y);
+  // Why the last trace from a pixel gave no contour, as panel "Progress2" says it: no
+  // figure found, a figure of one pixel, or (after a trace that closed) the reduction.
+  std::string_view NothingTracedNotice() const;
   // Squares the staircase corner that ends at position i of the trace buffer when the
   // image is not background there; true when it did.
   bool RectifyCorner(std::int32_t i);
@@ -135,6 +152,7 @@ class ContourEngine {
   // format (File > Create, mFileCreate_Click). A stopped run gives what it had
   // collected.
   ContourSet CreateWholeImageContours(std::string_view format);
+  const WholeImageTally& LastRunTally() const { return tally_; }
   // The next mask pixel after p in raster order that is background; p moves to it.
   bool FindNextRegionPixel(ContourPoint& p);
   // The number of mask pixels that are not background.
@@ -156,6 +174,9 @@ class ContourEngine {
   // values up to `figure` count as figure.
   TraceResult Trace(std::int32_t x, std::int32_t y, MaskValue figure);
   TraceResult Follow(ContourPoint start, MaskValue figure);
+  // Whether no pixel around p is figure (a value up to kMaskPainted): a figure of one
+  // pixel, on which a trace dies at once.
+  bool IsLonePixel(const ContourPoint& p) const;
   // The trace of the surveyed mask's figure at that index, as the figures' pass goes on
   // from the last start, `from`.
   TraceResult TraceFigure(const ContourPoint& from, std::size_t figure);
@@ -234,6 +255,8 @@ class ContourEngine {
   // What the last trace followed; a click's contour and each figure of a whole-image
   // run are traced here before they join a contour set.
   ContourPoints traced_ = EmptyContourPoints();
+  TraceResult lastTrace_ = TraceResult::NoFigure;
+  WholeImageTally tally_;
   std::vector<ContourPoint> currentMoves_;
   std::vector<ContourPoint> floodStack_;
   // Scratch kept between runs, so that a run reuses memory it has already touched.

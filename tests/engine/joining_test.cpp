@@ -57,7 +57,8 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
       {"the same figure from another row", {1, 3}, "Already added."},
       {"the same figure from the background before it", {0, 0}, "Already added."},
       {"nothing after the click", {7, 6}, "No figure found."},
-      {"an isolated pixel is no figure", {1, 6}, "No figure found."},
+      {"an isolated pixel is no figure", {1, 6}, "No figure of more than one pixel."},
+      {"the background before an isolated pixel", {0, 6}, "No figure of more than one pixel."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,7 +71,8 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
 }
 
 // Figures whose contours the reduction used to leave without points (a diagonal
-// stroke under direction change, three pixels under line fit) are added.
+// stroke under direction change, three pixels under line fit) are added; a figure of one
+// pixel is named as such.
 TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
   struct Row {
     const char* label;
@@ -99,6 +101,12 @@ TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
 ....
 )",
        0, {{0, -1}, {1, 1}, {1, 2}, {2, 2}}, ""},
+      {"a single pixel", R"(
+....
+.#..
+....
+)",
+       3, {}, "No figure of more than one pixel."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -476,15 +476,26 @@ void StartAtNearestOrigin(Model& m) {
 std::string AddContourAtPoint(Model& m, std::int32_t px, std::int32_t py) {
   ContourPoints saved;
   CopyPoints(m.points, saved);
-  if (!TraceContourAt(m, px, py)) {
+  bool deadEnd = false;
+  if (!TraceContourAt(m, px, py, &deadEnd)) {
+    // A dead end on a pixel without a black pixel around it: a figure of one pixel.
+    bool lone = deadEnd;
+    for (std::int32_t dy = -1; dy <= 1 && lone; ++dy) {
+      for (std::int32_t dx = -1; dx <= 1; ++dx) {
+        if ((dx != 0 || dy != 0) &&
+            GetMaskPixel(m, m.points[1].x + dx, m.points[1].y + dy) == kBlack) {
+          lone = false;
+        }
+      }
+    }
     CopyPoints(saved, m.points);
-    return "No figure found.";
+    return lone ? "No figure of more than one pixel." : "No figure found.";
   }
   const std::int32_t n = SimplifyContour(m, m.points, true);
   if (n != UpperBound(m.points)) m.points.resize(n + 1);
   if (UpperBound(m.points) == 0) {
     CopyPoints(saved, m.points);
-    return "No figure found.";
+    return "The figure was reduced to nothing.";
   }
   StartAtNearestOrigin(m);
   for (std::int32_t k = 0; k <= UpperBound(saved) - 1; ++k) {

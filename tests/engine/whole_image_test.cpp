@@ -159,6 +159,56 @@ TEST(WholeImageTest, FiguresOnTheFirstRowsAreKeptByEveryMethod) {
   }
 }
 
+// What a run met besides the contours it kept, for telling why it kept none.
+TEST(WholeImageTest, TheRunCountsTracedFiguresAndSinglePixels) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    bool connected;
+    std::int32_t traced;
+    std::int32_t lonePixels;
+  };
+  const Row rows[] = {
+      {"nothing but background", R"(
+....
+....
+)",
+       false, 0, 0},
+      {"one black pixel", R"(
+.....
+.....
+..#..
+.....
+.....
+)",
+       false, 0, 1},
+      {"pixels touching only at corners are one figure", R"(
+#....
+.#...
+.....
+)",
+       false, 1, 0},
+      {"two figures", kTwoFigures, false, 2, 0},
+      {"a ring and its hole", kRing, false, 2, 0},
+      {"a pixel and a square", R"(
+.#......
+........
+...##...
+...##...
+)",
+       false, 1, 1},
+      {"two figures joined", kTwoFigures, true, 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, 3);
+    rig.engine.Connected = row.connected;
+    rig.Create();
+    EXPECT_EQ(rig.engine.LastRunTally().traced, row.traced);
+    EXPECT_EQ(rig.engine.LastRunTally().lonePixels, row.lonePixels);
+  }
+}
+
 TEST(WholeImageTest, EmptyImageEndsEmpty) {
   EngineRig rig(R"(
 ....

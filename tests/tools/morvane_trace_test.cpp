@@ -223,6 +223,55 @@ TEST_F(MorvaneTraceTest, EveryFigureOfMoreThanOnePixelKeepsItsContour) {
   }
 }
 
+// When nothing is found the tool says why: no pixel but background, or figures of a
+// single pixel only.
+TEST_F(MorvaneTraceTest, NothingFoundSaysWhy) {
+  ASSERT_TRUE(Art(R"(
+.....
+.....
+..#..
+.....
+.....
+)")
+                  .save(Path("lone.png")));
+  ASSERT_TRUE(Art(R"(
+#...#
+.....
+..#..
+.....
+#...#
+)")
+                  .save(Path("lone-five.png")));
+  const std::string single = "morvane-trace: nothing found: no figure of more than one pixel; a single pixel "
+                             "makes no contour\n";
+  const std::string background = "morvane-trace: nothing found: each pixel given counts as background FFFFFF "
+                                 "under the 16-colour rule (see --help)\n";
+  struct Row {
+    const char* label;
+    QStringList arguments;
+    std::string note;
+  };
+  const Row rows[] = {
+      {"one pixel", {"create", Path("lone.png")}, single},
+      {"five single pixels", {"create", Path("lone-five.png")}, single},
+      {"every method", {"create", Path("lone.png"), "--method", "0"}, single},
+      {"the pixel clicked", {"add", Path("lone.png"), "--at", "2,2"}, single},
+      {"the background before it clicked", {"add", Path("lone.png"), "--at", "0,1"}, single},
+      {"the background after it clicked", {"add", Path("lone.png"), "--at", "3,2"}, background},
+      {"the empty picture",
+       {"create", Path("empty.png")},
+       "morvane-trace: nothing found: every pixel counts as background FFFFFF under the 16-colour rule (see "
+       "--help)\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Result r = WithoutNote(RunTool(row.arguments), row.note);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    ExpectSummary(r, 0, 0);
+  }
+}
+
 TEST_F(MorvaneTraceTest, HelpShowsEveryOptionAndTheExitCodes) {
   for (const QStringList& arguments :
        {QStringList{"--help"}, QStringList{"-h"}, QStringList{"create", "x.png", "-h"}}) {
