@@ -49,6 +49,12 @@ TEST(CreateUnderX, F5KeepsEveryFigureOfMoreThanOnePixel) {
   const Points expected = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}, {3, 3}, {6, 6}};
   EXPECT_TRUE(XInput::WaitUntil([&] { return x.Idle() && x.DocumentPoints() == expected; }));
   EXPECT_EQ(x.w->Host().Model().TitleEntries(), (std::vector<std::string>{"#00", "#01", "#02"}));
+  if (!ScreenshotFolder().isEmpty()) {
+    // At 4:1 (Ctrl+PgDn), each contour drawn over its figure.
+    ASSERT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("Next")));
+    XInput::Settle(300);
+    EXPECT_TRUE(XInput::GrabScreen(ScreenshotFolder() + QStringLiteral("/small-figures.png")));
+  }
 }
 
 TEST(CreateUnderX, AClickSaysWhatItFound) {
