@@ -310,7 +310,8 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
             // The last point goes when the way from a through it to the first point is
             // straight; a then closes the contour.
             std::int32_t end = last;
-            if (TurnBetween(SegmentAngle(at[a], at[last]), SegmentAngle(at[last], at[first])) < kMinTurn) {
+            if (TurnBetween(SegmentAngle(at[a], at[last]), SegmentAngle(at[last], at[first])) <
+                kMinTurn) {
               gone[last] = 1;
               end = a;
             }
@@ -321,7 +322,8 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
                 break;
               }
             }
-            if (TurnBetween(SegmentAngle(at[end], at[first]), SegmentAngle(at[first], at[k])) < kMinTurn) {
+            if (TurnBetween(SegmentAngle(at[end], at[first]), SegmentAngle(at[first], at[k])) <
+                kMinTurn) {
               gone[first] = 1;
             }
             // The clean-up's closing repetition is looked for at the new end.

@@ -46,7 +46,8 @@ TEST(CreateUnderX, F5KeepsEveryFigureOfMoreThanOnePixel) {
   SmallFiguresWindow x;
   ASSERT_TRUE(x.w->isActiveWindow());
   ASSERT_TRUE(XInput::Key(QStringLiteral("F5")));
-  const Points expected = {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}, {3, 3}, {6, 6}};
+  const Points expected = {{0, 0}, {0, 1}, {1, 1},  {1, 0}, {1, -1},
+                           {8, 0}, {9, 0}, {2, -1}, {3, 3}, {6, 6}};
   EXPECT_TRUE(XInput::WaitUntil([&] { return x.Idle() && x.DocumentPoints() == expected; }));
   EXPECT_EQ(x.w->Host().Model().TitleEntries(), (std::vector<std::string>{"#00", "#01", "#02"}));
   if (!ScreenshotFolder().isEmpty()) {

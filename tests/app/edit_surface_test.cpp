@@ -154,7 +154,12 @@ TEST(EditSurfaceTrace, ClicksSayWhatTheyFound) {
       {"the background before it", false, 0, 1, "No figure of more than one pixel.", {{0, 0}}},
       {"the diagonal stroke", false, 4, 4, "", {{0, 0}, {3, 3}, {6, 6}}},
       {"the background after every figure", false, 7, 7, "No figure found.", {{0, 0}}},
-      {"a single pixel added", true, 1, 1, "No figure of more than one pixel.", {{0, 0}, {3, 3}, {6, 6}}},
+      {"a single pixel added",
+       true,
+       1,
+       1,
+       "No figure of more than one pixel.",
+       {{0, 0}, {3, 3}, {6, 6}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -94,19 +94,25 @@ TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
   const Row rows[] = {
       {"a diagonal stroke, direction change", stroke, 1, {{0, -1}, {1, 1}, {6, 6}}, ""},
       {"a diagonal stroke, both", stroke, 3, {{0, -1}, {1, 1}, {6, 6}}, ""},
-      {"three pixels in an L, line fit", R"(
+      {"three pixels in an L, line fit",
+       R"(
 ....
 .#..
 .##.
 ....
 )",
-       0, {{0, -1}, {1, 1}, {1, 2}, {2, 2}}, ""},
-      {"a single pixel", R"(
+       0,
+       {{0, -1}, {1, 1}, {1, 2}, {2, 2}},
+       ""},
+      {"a single pixel",
+       R"(
 ....
 .#..
 ....
 )",
-       3, {}, "No figure of more than one pixel."},
+       3,
+       {},
+       "No figure of more than one pixel."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -115,15 +115,25 @@ TEST(SimplifyContourTest, DirectionsAreComparedOnTheFullCircle) {
       {"a staircase keeps every vertex under direction change", stairs, false, 1, stairs},
       // Line fit reduces it; its rounding keeps (2, 2).
       {"a staircase, line fit", stairs, false, 0, {{0, 0}, {2, 2}, {3, 3}}},
-      {"out and back along a row", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {1, 0}}, true, 1,
+      {"out and back along a row",
+       {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {2, 0}, {1, 0}},
+       true,
+       1,
        {{0, 0}, {3, 0}}},
       {"out and back along a column", {{0, 0}, {0, 1}, {0, 2}, {0, 1}}, true, 1, {{0, 0}, {0, 2}}},
       {"out and back along a falling diagonal", diagonal, true, 1, {{0, 0}, {3, 3}}},
-      {"out and back along a rising diagonal", {{0, 3}, {1, 2}, {2, 1}, {3, 0}, {2, 1}, {1, 2}}, true, 1,
+      {"out and back along a rising diagonal",
+       {{0, 3}, {1, 2}, {2, 1}, {3, 0}, {2, 1}, {1, 2}},
+       true,
+       1,
        {{0, 3}, {3, 0}}},
       {"out and back along a diagonal, both methods", diagonal, true, 3, {{0, 0}, {3, 3}}},
       // A turn of about 6 degrees across the left-pointing axis is no corner.
-      {"a slight turn off the left-pointing axis", {{20, 0}, {10, 0}, {0, 1}}, false, 1, {{20, 0}, {0, 1}}},
+      {"a slight turn off the left-pointing axis",
+       {{20, 0}, {10, 0}, {0, 1}},
+       false,
+       1,
+       {{20, 0}, {0, 1}}},
       {"a slight turn off the upward axis", {{0, 20}, {0, 10}, {1, 0}}, false, 1, {{0, 20}, {1, 0}}},
   };
   for (const Row& row : rows) {
@@ -240,19 +250,40 @@ TEST(SimplifyContourTest, EachContourIsReducedOnItsOwnPoints) {
   };
   const Row rows[] = {
       // A whole-image run's array: each contour ends with a separator.
-      {"a square and a bar on the first row", {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}}},
+      {"a square and a bar on the first row",
+       {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}, {2, -1}}},
       {"contours after a separator holding 0, as clicks add them",
        {{0, -1}, {0, 0}, {0, 5}, {5, 5}, {5, 0}, {3, 0}, {1, -1}, {9, 9}, {10, 10}, {11, 11}, {10, 10}}},
       {"a run of one pixel's width between two squares",
-       {{2, 2}, {2, 4}, {4, 4}, {4, 2}, {3, 2}, {1, -1}, {0, 7}, {1, 7}, {2, 7}, {3, 7}, {2, 7}, {1, 7},
-        {2, -1}, {6, 6}, {6, 9}, {9, 9}, {9, 6}, {8, 6}, {7, 6}}},
-      {"a contour of one point and one of two", {{3, 3}, {1, -1}, {4, 4}, {5, 5}, {2, -1}, {1, 1}, {1, 3}, {3, 3}}},
+       {{2, 2},
+        {2, 4},
+        {4, 4},
+        {4, 2},
+        {3, 2},
+        {1, -1},
+        {0, 7},
+        {1, 7},
+        {2, 7},
+        {3, 7},
+        {2, 7},
+        {1, 7},
+        {2, -1},
+        {6, 6},
+        {6, 9},
+        {9, 9},
+        {9, 6},
+        {8, 6},
+        {7, 6}}},
+      {"a contour of one point and one of two",
+       {{3, 3}, {1, -1}, {4, 4}, {5, 5}, {2, -1}, {1, 1}, {1, 3}, {3, 3}}},
   };
   for (const Row& row : rows) {
     for (const bool closed : {true, false}) {
       for (const float method : kMethods) {
-        SCOPED_TRACE(::testing::Message() << row.label << ", method " << method << (closed ? ", closed" : ""));
-        EXPECT_EQ(Reduced(rig, row.input, closed, method), ReducedOneByOne(rig, row.input, closed, method));
+        SCOPED_TRACE(::testing::Message()
+                     << row.label << ", method " << method << (closed ? ", closed" : ""));
+        EXPECT_EQ(Reduced(rig, row.input, closed, method),
+                  ReducedOneByOne(rig, row.input, closed, method));
       }
     }
   }
@@ -273,35 +304,43 @@ TEST(SimplifyContourTest, NoContourIsReducedBelowALine) {
   };
   const Row rows[] = {
       // Line fit drops the corner, then the first point against a line through it alone.
-      {"three pixels in an L, line fit", R"(
+      {"three pixels in an L, line fit",
+       R"(
 .....
 .#...
 .##..
 .....
 )",
-       0, {{1, 1}, {1, 2}, {2, 2}}},
-      {"three pixels in an L, direction change", R"(
+       0,
+       {{1, 1}, {1, 2}, {2, 2}}},
+      {"three pixels in an L, direction change",
+       R"(
 .....
 .#...
 .##..
 .....
 )",
-       1, {{1, 1}, {1, 2}, {2, 2}}},
-      {"two pixels", R"(
+       1,
+       {{1, 1}, {1, 2}, {2, 2}}},
+      {"two pixels",
+       R"(
 .....
 .##..
 .....
 )",
-       3, {{1, 1}, {2, 1}}},
+       3,
+       {{1, 1}, {2, 1}}},
       // A line is as far as it goes: line fit may take a figure two pixels thick to a
       // line within its 2 pixels.
-      {"a square of four, line fit", R"(
+      {"a square of four, line fit",
+       R"(
 ....
 .##.
 .##.
 ....
 )",
-       0, {{2, 2}, {2, 1}}},
+       0,
+       {{2, 2}, {2, 1}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -482,8 +482,7 @@ std::string AddContourAtPoint(Model& m, std::int32_t px, std::int32_t py) {
     bool lone = deadEnd;
     for (std::int32_t dy = -1; dy <= 1 && lone; ++dy) {
       for (std::int32_t dx = -1; dx <= 1; ++dx) {
-        if ((dx != 0 || dy != 0) &&
-            GetMaskPixel(m, m.points[1].x + dx, m.points[1].y + dy) == kBlack) {
+        if ((dx != 0 || dy != 0) && GetMaskPixel(m, m.points[1].x + dx, m.points[1].y + dy) == kBlack) {
           lone = false;
         }
       }

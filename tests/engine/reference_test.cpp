@@ -585,7 +585,8 @@ TEST(ReductionMendsTest, EveryTracedContourIsReducedAlone) {
     masked.image = image;
     reference::PrepareMask(masked);
     const Figures figures = FindFigures(masked);
-    const auto bigger = std::count_if(figures.size.begin(), figures.size.end(), [](int n) { return n > 1; });
+    const auto bigger =
+        std::count_if(figures.size.begin(), figures.size.end(), [](int n) { return n > 1; });
 
     FastRun fast(image, method, false);
     fast.Create();
@@ -609,7 +610,8 @@ TEST(ReductionMendsTest, EveryTracedContourIsReducedAlone) {
       CutPoints(points, alone.engine.SimplifyContour(points, true));
       EXPECT_EQ(contours[next], points) << "contour " << next;
       const ContourPoints& kept = contours[next];
-      EXPECT_TRUE(std::any_of(kept.begin() + 1, kept.end(), [&](const ContourPoint& p) { return p != kept[1]; }))
+      EXPECT_TRUE(
+          std::any_of(kept.begin() + 1, kept.end(), [&](const ContourPoint& p) { return p != kept[1]; }))
           << "contour " << next << " from " << t.points[1];
       ++next;
     }

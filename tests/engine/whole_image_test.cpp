@@ -31,7 +31,8 @@ TEST(WholeImageTest, TwoFiguresGiveTwoNumberedContours) {
   rig.Create();
   // Each reduced on its own points, as a click reduces it: the point before each
   // separator lies on the way back to the contour's first point and goes.
-  EXPECT_EQ(rig.Points(), (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}}));
+  EXPECT_EQ(rig.Points(),
+            (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}}));
   EXPECT_EQ(rig.doc.count, 2);
   EXPECT_EQ(rig.Titles(), (Titles{"#00", "#01"}));
   EXPECT_EQ(rig.window.progress2, "");
@@ -44,17 +45,9 @@ TEST(WholeImageTest, RingGivesItsOutlineAndItsHole) {
   rig.Create();
   // The hole is traced from the first figure pixel after it, (6, 2), along the pixels
   // that border it; its corners are squared into the ring.
-  EXPECT_EQ(rig.Points(), (Points{{1, 1},
-                                  {1, 4},
-                                  {6, 4},
-                                  {6, 1},
-                                  {1, -1},
-                                  {6, 2},
-                                  {6, 4},
-                                  {1, 4},
-                                  {1, 2},
-                                  {2, 1},
-                                  {5, 1}}));
+  EXPECT_EQ(
+      rig.Points(),
+      (Points{{1, 1}, {1, 4}, {6, 4}, {6, 1}, {1, -1}, {6, 2}, {6, 4}, {1, 4}, {1, 2}, {2, 1}, {5, 1}}));
   EXPECT_EQ(rig.Titles(), (Titles{"#0", "#1"}));
 }
 

@@ -198,21 +198,39 @@ TEST_F(MorvaneTraceTest, EveryFigureOfMoreThanOnePixelKeepsItsContour) {
   };
   const Row rows[] = {
       {"first rows", {"create", Path("first-rows.png")}, "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
-      {"first rows, direction change", {"create", Path("first-rows.png"), "--method", "1"},
-       "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
-      {"first rows, line of sight", {"create", Path("first-rows.png"), "--method", "2"},
-       "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
-      {"first rows, line fit", {"create", Path("first-rows.png"), "--method", "0"}, "0,0,1,1,1,0\n8,0,9,0\n",
-       2, 5},
-      {"first rows, clicked", {"add", Path("first-rows.png"), "--at", "9,0", "--at", "0,1"},
-       "8,0,9,0\n0,0,0,1,1,1,1,0\n", 2, 6},
+      {"first rows, direction change",
+       {"create", Path("first-rows.png"), "--method", "1"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n",
+       2,
+       6},
+      {"first rows, line of sight",
+       {"create", Path("first-rows.png"), "--method", "2"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n",
+       2,
+       6},
+      {"first rows, line fit",
+       {"create", Path("first-rows.png"), "--method", "0"},
+       "0,0,1,1,1,0\n8,0,9,0\n",
+       2,
+       5},
+      {"first rows, clicked",
+       {"add", Path("first-rows.png"), "--at", "9,0", "--at", "0,1"},
+       "8,0,9,0\n0,0,0,1,1,1,1,0\n",
+       2,
+       6},
       {"a diagonal stroke", {"create", Path("stroke.png")}, "3,3,8,8\n", 1, 2},
-      {"a diagonal stroke, direction change", {"create", Path("stroke.png"), "--method", "1"}, "3,3,8,8\n", 1,
+      {"a diagonal stroke, direction change",
+       {"create", Path("stroke.png"), "--method", "1"},
+       "3,3,8,8\n",
+       1,
        2},
       {"a diagonal stroke, clicked", {"add", Path("stroke.png"), "--at", "5,5"}, "3,3,8,8\n", 1, 2},
       {"a square with a diagonal arm", {"create", Path("arm.png")}, "1,1,1,6,6,6,12,12,6,6,6,1\n", 1, 6},
-      {"a square with a diagonal arm, direction change", {"create", Path("arm.png"), "--method", "1"},
-       "1,1,1,6,6,6,12,12,6,6,6,1\n", 1, 6},
+      {"a square with a diagonal arm, direction change",
+       {"create", Path("arm.png"), "--method", "1"},
+       "1,1,1,6,6,6,12,12,6,6,6,1\n",
+       1,
+       6},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -242,10 +260,12 @@ TEST_F(MorvaneTraceTest, NothingFoundSaysWhy) {
 #...#
 )")
                   .save(Path("lone-five.png")));
-  const std::string single = "morvane-trace: nothing found: no figure of more than one pixel; a single pixel "
-                             "makes no contour\n";
-  const std::string background = "morvane-trace: nothing found: each pixel given counts as background FFFFFF "
-                                 "under the 16-colour rule (see --help)\n";
+  const std::string single =
+      "morvane-trace: nothing found: no figure of more than one pixel; a single pixel "
+      "makes no contour\n";
+  const std::string background =
+      "morvane-trace: nothing found: each pixel given counts as background FFFFFF "
+      "under the 16-colour rule (see --help)\n";
   struct Row {
     const char* label;
     QStringList arguments;
@@ -260,7 +280,8 @@ TEST_F(MorvaneTraceTest, NothingFoundSaysWhy) {
       {"the background after it clicked", {"add", Path("lone.png"), "--at", "3,2"}, background},
       {"the empty picture",
        {"create", Path("empty.png")},
-       "morvane-trace: nothing found: every pixel counts as background FFFFFF under the 16-colour rule (see "
+       "morvane-trace: nothing found: every pixel counts as background FFFFFF under the 16-colour rule "
+       "(see "
        "--help)\n"},
   };
   for (const Row& row : rows) {
