@@ -68,7 +68,6 @@ bool RunSequence::CreateContourAtPoint(std::int32_t x, std::int32_t y) {
     engine::ContourPoints& traced = engine_.Traced();
     const std::int32_t n = engine_.SimplifyContour(traced, true);
     if (n != engine::UpperBound(traced)) engine::CutPoints(traced, n);
-    // A degenerate figure can reduce to nothing.
     found = engine::UpperBound(traced) > 0;
     if (found) {
       engine_.StartAtNearestOrigin(traced);
@@ -77,7 +76,7 @@ bool RunSequence::CreateContourAtPoint(std::int32_t x, std::int32_t y) {
       contours.count = 1;
     }
   }
-  if (!found) roles_.status.SetStatusText(engine::StatusField::Progress2, "No figure found.");
+  if (!found) roles_.status.SetStatusText(engine::StatusField::Progress2, engine_.NothingTracedNotice());
   model_.TakeContours(std::move(contours));
   if (found) roles_.titles.SelectTitle(0);
   model_.LetClickTraced(found);

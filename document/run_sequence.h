@@ -32,7 +32,8 @@ class RunSequence {
   engine::AddOutcome AddContourAtPoint(std::int32_t x, std::int32_t y);
   // A fresh document of the one contour under a click (pixels of the image): the
   // mask is built anew and the trace reduced and started at its point nearest to the
-  // origin; "No figure found." leaves an empty document. True when traced.
+  // origin; nothing traced leaves an empty document, and panel "Progress2" says why
+  // ("No figure found." or the engine's other notices). True when traced.
   bool CreateContourAtPoint(std::int32_t x, std::int32_t y);
   // Joins the two contours of the pair, or cuts the points between the pair: busy
   // while it works, then shown and marked changed. False when refused.

@@ -23,11 +23,15 @@ inline constexpr std::int32_t kTwipsPerPixel = core::kTwipsPerPixel;
 // downwards); a list of positions 1 to 4 holds W, S, E, N.
 void GetNeighbours(const ContourPoint& point, ContourPoints& list);
 
-// Direction of the segment from i to j with pi taken as the float 3.1416: 0 for i = j,
-// 0.5 pi or 1.5 pi when vertical, 0 or pi when horizontal, else the arctangent of the
-// slope (between -pi/2 and pi/2).
+// Direction of the segment from i to j on the full circle, from 0 up to 2 pi, with pi
+// taken as the float 3.1416 (y grows downwards): 0 for i = j, 0.5 pi or 1.5 pi when
+// vertical, 0 or pi when horizontal, else the arctangent of the slope, plus pi when j
+// lies left of i, plus 2 pi when it lies right of and above i.
 double SegmentAngle(const ContourPoint& i, const ContourPoint& j);
 double SegmentAngle(const ContourPoints& points, std::int32_t i, std::int32_t j);
+// How far the direction turns from one angle to the other, the shorter way round the
+// circle: from 0 to pi.
+double TurnBetween(double from, double to);
 
 // A bevel that RectifyCorner recognises: offsets of the three points before the newest
 // one, and where the middle of the bevel moves.
@@ -56,6 +60,20 @@ using PointPair = std::array<std::int32_t, 2>;
 
 // What adding the contour under a click did.
 enum class AddOutcome { NotAdded, Added, Joined };
+
+// Panel "Progress2"'s notices when a click gives no contour: nothing to trace from the
+// pixel on, a figure of a single pixel (which makes no contour), or a figure the
+// reduction left without points.
+inline constexpr std::string_view kNoFigureNotice = "No figure found.";
+inline constexpr std::string_view kLonePixelNotice = "No figure of more than one pixel.";
+inline constexpr std::string_view kReducedAwayNotice = "The figure was reduced to nothing.";
+
+// What the last whole-image run met besides the contours it kept: the figures and holes
+// it traced (the contours before the reduction) and the figures of a single pixel.
+struct WholeImageTally {
+  std::int32_t traced = 0;
+  std::int32_t lonePixels = 0;
+};
 
 // The contour tracing engine: builds the mask of an image, follows figure boundaries
 // in a buffer of its own, reduces points and edits contour sets. A whole-image run
@@ -96,12 +114,16 @@ class ContourEngine {
   // found or the trace runs into a dead end, as a single pixel does (points traced so
   // far stay); a stop request ends it early with true and an open contour.
   bool TraceContourAt(std::int32_t x, std::int32_t y);
+  // Why the last trace from a pixel gave no contour, as panel "Progress2" says it: no
+  // figure found, a figure of one pixel, or (after a trace that closed) the reduction.
+  std::string_view NothingTracedNotice() const;
   // Squares the staircase corner that ends at position i of the trace buffer when the
   // image is not background there; true when it did.
   bool RectifyCorner(std::int32_t i);
 
   // Reduces points by ApproxMethod and moves the survivors to positions 1..count;
-  // the caller cuts the array to count.
+  // the caller cuts the array to count. Each contour of the array is reduced on its own
+  // points, never with a separator as a neighbour, and keeps at least a line.
   std::int32_t SimplifyContour(ContourPoints& points, bool closed) {
     return SimplifyContour(points, closed, ApproxMethod);
   }
@@ -130,6 +152,7 @@ class ContourEngine {
   // format (File > Create, mFileCreate_Click). A stopped run gives what it had
   // collected.
   ContourSet CreateWholeImageContours(std::string_view format);
+  const WholeImageTally& LastRunTally() const { return tally_; }
   // The next mask pixel after p in raster order that is background; p moves to it.
   bool FindNextRegionPixel(ContourPoint& p);
   // The number of mask pixels that are not background.
@@ -151,6 +174,9 @@ class ContourEngine {
   // values up to `figure` count as figure.
   TraceResult Trace(std::int32_t x, std::int32_t y, MaskValue figure);
   TraceResult Follow(ContourPoint start, MaskValue figure);
+  // Whether no pixel around p is figure (a value up to kMaskPainted): a figure of one
+  // pixel, on which a trace dies at once.
+  bool IsLonePixel(const ContourPoint& p) const;
   // The trace of the surveyed mask's figure at that index, as the figures' pass goes on
   // from the last start, `from`.
   TraceResult TraceFigure(const ContourPoint& from, std::size_t figure);
@@ -183,7 +209,7 @@ class ContourEngine {
   std::int64_t CountFigureEdges() const;
   // One reduction by a method other than 3, clean-up included.
   std::int32_t ReduceOnce(ContourPoints& points, bool closed, ReductionMethod method);
-  void SimplifyOnce(ContourPoints& points, bool closed, std::int32_t& upper,
+  void SimplifyOnce(ContourPoints& points, bool closed, std::int32_t upper,
                     std::vector<std::uint8_t>& removed, ReductionMethod method);
   std::int32_t CleanUp(ContourPoints& points, bool closed, std::int32_t upper);
   struct ProgressGate {
@@ -194,6 +220,11 @@ class ContourEngine {
   // step that reaches the gate; defined where the reduction uses it.
   template <typename Step>
   void RunReductionSteps(std::int32_t first, std::int32_t upper, Step step);
+  // Runs a reduction's steps over every contour of the array at positions 1..upper:
+  // begin(first) when a contour's second point is reached, test(c) for each point c
+  // from its third on, end(first, last) after its last point.
+  template <typename Begin, typename Test, typename End>
+  void ReduceEachContour(const ContourPoint* at, std::int32_t upper, Begin begin, Test test, End end);
   // The pair search's farthest distance: the image's diagonal.
   float PairLimit() const;
   // The ticks and bar moves of the pair search's second sweep over eu existing and nu
@@ -224,6 +255,8 @@ class ContourEngine {
   // What the last trace followed; a click's contour and each figure of a whole-image
   // run are traced here before they join a contour set.
   ContourPoints traced_ = EmptyContourPoints();
+  TraceResult lastTrace_ = TraceResult::NoFigure;
+  WholeImageTally tally_;
   std::vector<ContourPoint> currentMoves_;
   std::vector<ContourPoint> floodStack_;
   // Scratch kept between runs, so that a run reuses memory it has already touched.

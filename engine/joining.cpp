@@ -12,7 +12,6 @@ namespace morvane::engine {
 
 namespace {
 
-constexpr const char* kNoFigure = "No figure found.";
 constexpr const char* kAlreadyAdded = "Already added.";
 constexpr const char* kSameContour = "The same contour.";
 constexpr const char* kDifferentContours = "Different contours.";
@@ -34,7 +33,7 @@ AddOutcome ContourEngine::AddContourAtPoint(ContourSet& contours, std::int32_t x
   const std::int32_t py = y / kTwipsPerPixel;
 
   if (!TraceContourAt(px, py)) {
-    status_.SetStatusText(StatusField::Progress2, kNoFigure);
+    status_.SetStatusText(StatusField::Progress2, NothingTracedNotice());
     return AddOutcome::NotAdded;
   }
   ContourPoints& points = traced_;
@@ -43,8 +42,7 @@ AddOutcome ContourEngine::AddContourAtPoint(ContourSet& contours, std::int32_t x
     CutPoints(points, n);
   }
   if (UpperBound(points) == 0) {
-    // A degenerate figure can reduce to nothing.
-    status_.SetStatusText(StatusField::Progress2, kNoFigure);
+    status_.SetStatusText(StatusField::Progress2, NothingTracedNotice());
     return AddOutcome::NotAdded;
   }
   StartAtNearestOrigin(points);

@@ -22,6 +22,28 @@ std::int64_t Abs64(std::int64_t v) { return v < 0 ? -v : v; }
 const double kAtanOne = std::atan(1.0);
 const double kAtanMinusOne = std::atan(-1.0);
 
+void KeepOutline(const ContourPoint* at, std::uint8_t* gone, std::int32_t first, std::int32_t last) {
+  // A contour is never reduced below a line: when fewer than two different points of
+  // one that had two would stay, it keeps the points it was traced with.
+  const ContourPoint* kept = nullptr;
+  for (std::int32_t k = first; k <= last; ++k) {
+    if (gone[k] != 0) {
+      continue;
+    }
+    if (kept == nullptr) {
+      kept = &at[k];
+    } else if (at[k] != *kept) {
+      return;
+    }
+  }
+  for (std::int32_t k = first + 1; k <= last; ++k) {
+    if (at[k] != at[first]) {
+      std::fill(gone + first, gone + last + 1, std::uint8_t{0});
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 double SegmentAngle(const ContourPoint& i, const ContourPoint& j) {
@@ -36,17 +58,24 @@ double SegmentAngle(const ContourPoint& i, const ContourPoint& j) {
   }
   const std::int64_t dy = std::int64_t{j.y} - i.y;
   const std::int64_t dx = std::int64_t{j.x} - i.x;
-  if (dy == dx) {
-    return kAtanOne;
+  const double slope = dy == dx    ? kAtanOne
+                       : dy == -dx ? kAtanMinusOne
+                                   : std::atan(static_cast<double>(dy) / static_cast<double>(dx));
+  // On the full circle: a segment and its reverse point half a turn apart, so that a
+  // contour going out along a line and back turns there.
+  if (dx < 0) {
+    return slope + kPi;
   }
-  if (dy == -dx) {
-    return kAtanMinusOne;
-  }
-  return std::atan(static_cast<double>(dy) / static_cast<double>(dx));
+  return slope < 0 ? slope + 2 * kPi : slope;
 }
 
 double SegmentAngle(const ContourPoints& points, std::int32_t i, std::int32_t j) {
   return SegmentAngle(points[static_cast<std::size_t>(i)], points[static_cast<std::size_t>(j)]);
+}
+
+double TurnBetween(double from, double to) {
+  const double d = std::fabs(from - to);
+  return d > kPi ? 2 * kPi - d : d;
 }
 
 template <typename Step>
@@ -77,6 +106,33 @@ void ContourEngine::RunReductionSteps(std::int32_t first, std::int32_t upper, St
   }
 }
 
+template <typename Begin, typename Test, typename End>
+void ContourEngine::ReduceEachContour(const ContourPoint* at, std::int32_t upper, Begin begin, Test test,
+                                      End end) {
+  // One step per position from 3 on, as a single pass over the array goes, so that the
+  // ticks and the bar do not depend on where the separators stand. A separator ends the
+  // contour before it; b is tested from a contour's third point on.
+  std::int32_t first = 1;
+  const auto visit = [&](std::int32_t c) {
+    if (IsSeparator(at[c])) {
+      if (c > first) {
+        end(first, c - 1);
+      }
+      first = c + 1;
+    } else if (c == first + 1) {
+      begin(first);
+    } else if (c > first + 1) {
+      test(c);
+    }
+  };
+  visit(1);
+  visit(2);
+  RunReductionSteps(3, upper, visit);
+  if (first <= upper) {
+    end(first, upper);
+  }
+}
+
 std::int32_t ContourEngine::SimplifyContour(ContourPoints& points, bool closed, ReductionMethod method) {
   if (method != ReductionMethod::DirectionChangeThenLineOfSight) {
     return ReduceOnce(points, closed, method);
@@ -101,7 +157,7 @@ std::int32_t ContourEngine::SimplifyContour(ContourPoints& points, bool closed, 
 }
 
 std::int32_t ContourEngine::ReduceOnce(ContourPoints& points, bool closed, ReductionMethod method) {
-  std::int32_t upper = UpperBound(points);
+  const std::int32_t upper = UpperBound(points);
   if (upper < 3 || run_.StopRequested()) {
     return upper;
   }
@@ -114,22 +170,38 @@ std::int32_t ContourEngine::ReduceOnce(ContourPoints& points, bool closed, Reduc
 }
 
 std::int32_t ContourEngine::CleanUp(ContourPoints& points, bool closed, std::int32_t upper) {
-  // A closing repetition of the first point goes, and of two equal consecutive points
-  // only the second stays; survivors move to the front.
+  // Contour by contour, as each was reduced: a closing repetition of the first point
+  // goes, and of two equal consecutive points only the second stays; survivors move to
+  // the front. Separators stay, and so does a contour of fewer than three points.
   ContourPoint* const at = points.data();
   std::uint8_t* const gone = removed_.data();
-  if (closed && upper >= 1 && gone[1] == 0 && gone[upper] == 0 && at[1] == at[upper]) {
-    gone[upper] = 1;
-  }
-  // Whether a point stays is data the branch predictor cannot guess: every point is
-  // written to the next free place, which it keeps only when it stays, and the test is
-  // made of bitwise operations. The point and flag read ahead are carried over, as the
-  // store may alias them.
   std::int32_t count = 0;
-  if (upper >= 1) {
-    ContourPoint q = at[1];
-    int qGone = gone[1];
-    for (std::int32_t k = 1; k < upper; ++k) {
+  for (std::int32_t first = 1; first <= upper;) {
+    if (IsSeparator(at[first])) {
+      at[++count] = at[first++];
+      continue;
+    }
+    std::int32_t last = first;
+    while (last < upper && !IsSeparator(at[last + 1])) {
+      ++last;
+    }
+    if (last - first < 2) {
+      for (std::int32_t k = first; k <= last; ++k) {
+        at[++count] = at[k];
+      }
+      first = last + 1;
+      continue;
+    }
+    if (closed && gone[first] == 0 && gone[last] == 0 && at[first] == at[last]) {
+      gone[last] = 1;
+    }
+    // Whether a point stays is data the branch predictor cannot guess: every point is
+    // written to the next free place, which it keeps only when it stays, and the test
+    // is made of bitwise operations. The point and flag read ahead are carried over, as
+    // the store may alias them.
+    ContourPoint q = at[first];
+    int qGone = gone[first];
+    for (std::int32_t k = first; k < last; ++k) {
       const ContourPoint next = at[k + 1];
       const int nextGone = gone[k + 1];
       const int equal = (q.x == next.x) & (q.y == next.y);
@@ -141,90 +213,126 @@ std::int32_t ContourEngine::CleanUp(ContourPoints& points, bool closed, std::int
     }
     at[count + 1] = q;
     count += qGone == 0 ? 1 : 0;
+    first = last + 1;
   }
   return count;
 }
 
-void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_t& upper,
+void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_t upper,
                                  std::vector<std::uint8_t>& removed, ReductionMethod method) {
-  // Raw pointers and points carried in locals: a byte store through removed may alias
-  // anything, so the vectors' data and the points would be loaded again after each.
+  // Each contour is reduced on its own points, closed on itself: a separator is never
+  // a neighbour. Raw pointers and points carried in locals: a byte store through
+  // removed may alias anything, so the vectors' data and the points would be loaded
+  // again after each.
   const ContourPoint* const at = points.data();
   std::uint8_t* const gone = removed.data();
-  const std::int32_t u = upper;
-  // Step c looks at the points a, b = c - 1 and c; a is the last point kept before b.
-  // Every flag is 0 when the pass starts, so a step stores its decision either way.
+  // Step c looks at the points a, b = c - 1 and c of one contour; a is the last point
+  // kept before b. Every flag is 0 when the pass starts, so a step stores its decision
+  // either way.
   std::int32_t a = 1;
-  ContourPoint pa = at[1];
-  ContourPoint pb = at[2];
+  ContourPoint pa{};
+  ContourPoint pb{};
+  const auto startAt = [&](std::int32_t first) {
+    a = first;
+    pa = at[first];
+    pb = at[first + 1];
+  };
 
   if (method == ReductionMethod::LineFit) {
     float la = 0, lb = 0;  // kept between calls, as a coincident pair leaves them
-    RunReductionSteps(3, u, [&](std::int32_t c) {
-      const ContourPoint pc = at[c];
-      bool drop = false;
-      if (!IsSeparator(pb) && Sign(std::int64_t{pa.x} - pb.x) * Sign(std::int64_t{pb.x} - pc.x) >= 0 &&
-          Sign(std::int64_t{pa.y} - pb.y) * Sign(std::int64_t{pb.y} - pc.y) >= 0) {
-        const std::int64_t deviation =
-            common::LineThroughPoints(pa, pb, la, lb)
-                ? Abs64(std::int64_t{common::LineValueAt(pc.x, la, lb)} - pc.y)
-                : Abs64(std::int64_t{common::LineValueAt(pc.y, la, lb)} - pc.x);
-        drop = deviation < 2;
-      }
-      gone[c - 1] = drop ? 1 : 0;
-      if (!drop) {
-        a = c - 1;
-        pa = pb;
-      }
-      pb = pc;
-    });
-    if (closed) {
-      common::LineThroughPoints(at[a], at[1], la, lb);
-      if (Abs64(std::int64_t{common::LineValueAt(at[u].x, la, lb)} - at[u].y) < 2) {
-        gone[1] = 1;
-      }
-    }
+    ReduceEachContour(
+        at, upper,
+        [&](std::int32_t first) {
+          startAt(first);
+          la = 0;
+          lb = 0;
+        },
+        [&](std::int32_t c) {
+          const ContourPoint pc = at[c];
+          bool drop = false;
+          if (Sign(std::int64_t{pa.x} - pb.x) * Sign(std::int64_t{pb.x} - pc.x) >= 0 &&
+              Sign(std::int64_t{pa.y} - pb.y) * Sign(std::int64_t{pb.y} - pc.y) >= 0) {
+            const std::int64_t deviation =
+                common::LineThroughPoints(pa, pb, la, lb)
+                    ? Abs64(std::int64_t{common::LineValueAt(pc.x, la, lb)} - pc.y)
+                    : Abs64(std::int64_t{common::LineValueAt(pc.y, la, lb)} - pc.x);
+            drop = deviation < 2;
+          }
+          gone[c - 1] = drop ? 1 : 0;
+          if (!drop) {
+            a = c - 1;
+            pa = pb;
+          }
+          pb = pc;
+        },
+        [&](std::int32_t first, std::int32_t last) {
+          if (last - first < 2) {
+            return;
+          }
+          if (closed) {
+            common::LineThroughPoints(at[a], at[first], la, lb);
+            if (Abs64(std::int64_t{common::LineValueAt(at[last].x, la, lb)} - at[last].y) < 2) {
+              gone[first] = 1;
+            }
+          }
+          KeepOutline(at, gone, first, last);
+        });
   } else if (method == ReductionMethod::DirectionChange) {
     double ab = 0;
     bool abKnown = false;  // the angle a-b is the b-c of the step before
-    RunReductionSteps(3, u, [&](std::int32_t c) {
-      const ContourPoint pc = at[c];
-      if (!IsSeparator(pb)) {
-        if (!abKnown) {
-          ab = SegmentAngle(pa, pb);
-        }
-        const double bc = SegmentAngle(pb, pc);
-        const bool drop = static_cast<double>(static_cast<float>(std::fabs(ab - bc))) < kMinTurn;
-        gone[c - 1] = drop ? 1 : 0;
-        if (!drop) {
-          a = c - 1;
-          pa = pb;
-        }
-        ab = bc;
-        abKnown = !drop;
-      } else {
-        a = c - 1;
-        pa = pb;
-        abKnown = false;
-      }
-      pb = pc;
-    });
-    if (closed) {
-      if (std::fabs(SegmentAngle(at[a], at[upper]) - SegmentAngle(at[upper], at[1])) < kMinTurn) {
-        gone[upper] = 1;
-        upper = a;
-      }
-      std::int32_t k = upper;
-      for (std::int32_t m = 2; m <= upper - 1; ++m) {
-        if (gone[m] == 0 && at[m].x > 0) {
-          k = m;
-          break;
-        }
-      }
-      if (std::fabs(SegmentAngle(at[upper], at[1]) - SegmentAngle(at[1], at[k])) < kMinTurn) {
-        gone[1] = 1;
-      }
-    }
+    ReduceEachContour(
+        at, upper,
+        [&](std::int32_t first) {
+          startAt(first);
+          abKnown = false;
+        },
+        [&](std::int32_t c) {
+          const ContourPoint pc = at[c];
+          if (!abKnown) {
+            ab = SegmentAngle(pa, pb);
+          }
+          const double bc = SegmentAngle(pb, pc);
+          const bool drop = static_cast<double>(static_cast<float>(TurnBetween(ab, bc))) < kMinTurn;
+          gone[c - 1] = drop ? 1 : 0;
+          if (!drop) {
+            a = c - 1;
+            pa = pb;
+          }
+          ab = bc;
+          abKnown = !drop;
+          pb = pc;
+        },
+        [&](std::int32_t first, std::int32_t last) {
+          if (last - first < 2) {
+            return;
+          }
+          if (closed) {
+            // The last point goes when the way from a through it to the first point is
+            // straight; a then closes the contour.
+            std::int32_t end = last;
+            if (TurnBetween(SegmentAngle(at[a], at[last]), SegmentAngle(at[last], at[first])) <
+                kMinTurn) {
+              gone[last] = 1;
+              end = a;
+            }
+            std::int32_t k = end;
+            for (std::int32_t m = first + 1; m <= end - 1; ++m) {
+              if (gone[m] == 0 && at[m].x > 0) {
+                k = m;
+                break;
+              }
+            }
+            if (TurnBetween(SegmentAngle(at[end], at[first]), SegmentAngle(at[first], at[k])) <
+                kMinTurn) {
+              gone[first] = 1;
+            }
+            // The clean-up's closing repetition is looked for at the new end.
+            if (end != last && gone[first] == 0 && gone[end] == 0 && at[first] == at[end]) {
+              gone[end] = 1;
+            }
+          }
+          KeepOutline(at, gone, first, last);
+        });
   } else if (method == ReductionMethod::LineOfSightWithNeighbours ||
              method == ReductionMethod::LineOfSight) {
     // The scratch picture has the image's size: only pixels inside it are drawn.
@@ -234,30 +342,35 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
       return q.x >= 0 && q.y >= 0 && q.x < w && q.y < h && LineCovers(from, to, q);
     };
     const bool neighbourTest = method == ReductionMethod::LineOfSightWithNeighbours;
-    RunReductionSteps(3, u, [&](std::int32_t c) {
-      const ContourPoint pc = at[c];
-      bool drop = false;
-      if (!IsSeparator(pb)) {
-        drop = drawn(pa, pc, pb);
-        if (!drop && neighbourTest && pb.x >= -1 && pb.x <= w && pb.y >= -1 && pb.y <= h) {
-          const std::array<ContourPoint, 4> around = {
-              ContourPoint{pb.x - 1, pb.y}, ContourPoint{pb.x, pb.y + 1}, ContourPoint{pb.x + 1, pb.y},
-              ContourPoint{pb.x, pb.y - 1}};
-          for (const ContourPoint& q : around) {
-            if (ImageIsBackground(q.x, q.y) && drawn(pa, pc, q)) {
-              drop = true;
-              break;
+    ReduceEachContour(
+        at, upper, startAt,
+        [&](std::int32_t c) {
+          const ContourPoint pc = at[c];
+          bool drop = drawn(pa, pc, pb);
+          if (!drop && neighbourTest && pb.x >= -1 && pb.x <= w && pb.y >= -1 && pb.y <= h) {
+            const std::array<ContourPoint, 4> around = {
+                ContourPoint{pb.x - 1, pb.y}, ContourPoint{pb.x, pb.y + 1}, ContourPoint{pb.x + 1, pb.y},
+                ContourPoint{pb.x, pb.y - 1}};
+            for (const ContourPoint& q : around) {
+              if (ImageIsBackground(q.x, q.y) && drawn(pa, pc, q)) {
+                drop = true;
+                break;
+              }
             }
           }
-        }
-      }
-      gone[c - 1] = drop ? 1 : 0;
-      if (!drop) {
-        a = c - 1;
-        pa = pb;
-      }
-      pb = pc;
-    });
+          gone[c - 1] = drop ? 1 : 0;
+          if (!drop) {
+            a = c - 1;
+            pa = pb;
+          }
+          pb = pc;
+        },
+        // The first and the last point are never tested.
+        [&](std::int32_t first, std::int32_t last) {
+          if (last - first >= 2) {
+            KeepOutline(at, gone, first, last);
+          }
+        });
   }
 }
 

@@ -241,7 +241,27 @@ bool ContourEngine::FindContourStart(std::int32_t x, std::int32_t y) {
 }
 
 bool ContourEngine::TraceContourAt(std::int32_t x, std::int32_t y) {
-  return Trace(x, y, kMaskPainted) == TraceResult::Found;
+  lastTrace_ = Trace(x, y, kMaskPainted);
+  return lastTrace_ == TraceResult::Found;
+}
+
+std::string_view ContourEngine::NothingTracedNotice() const {
+  switch (lastTrace_) {
+    case TraceResult::Found: return kReducedAwayNotice;
+    case TraceResult::DeadEnd:
+      return UpperBound(traced_) >= 1 && IsLonePixel(traced_[1]) ? kLonePixelNotice : kNoFigureNotice;
+    case TraceResult::NoFigure: break;
+  }
+  return kNoFigureNotice;
+}
+
+bool ContourEngine::IsLonePixel(const ContourPoint& p) const {
+  for (std::size_t q = 1; q <= 8; ++q) {
+    if (MaskPixel(p.x + kDx[q], p.y + kDy[q]) <= kMaskPainted) {
+      return false;
+    }
+  }
+  return true;
 }
 
 ContourEngine::TraceResult ContourEngine::Trace(std::int32_t x, std::int32_t y, MaskValue figure) {

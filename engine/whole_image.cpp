@@ -95,6 +95,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
   ContourSet run;
   run_.SetProgress(kProgressWholeImage, 0);
   status_.SetStatusText(StatusField::Progress2, "");
+  tally_ = {};
   // A large mask is given back before the points are expanded: the next run prepares
   // its own, and the points in full would otherwise come on top of it. Until then such
   // a run keeps its points packed, an eighth of the memory. A smaller run collects them
@@ -157,6 +158,9 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
       }
       if (result == TraceResult::DeadEnd) {
         // An isolated pixel or a figure that cannot be closed: go on to the next.
+        if (pass == 1 && IsLonePixel(start)) {
+          ++tally_.lonePixels;
+        }
         if (run_.StopRequested()) {
           stopped = true;
           break;
@@ -167,6 +171,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
         stopped = true;
         break;
       }
+      ++tally_.traced;
       if (Connected) {
         // The whole image becomes one polygon that visits each figure in turn.
         if (path.Size() > 0) {

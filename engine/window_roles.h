@@ -48,7 +48,8 @@ class RunControl {
 enum class StatusField { Info, Progress1, Progress2 };
 
 // The status bar's texts. Panel "Progress2" carries the engine's notices: "No figure
-// found.", "Already added.", "The same contour.", "Different contours." or "".
+// found." and the other reasons a click traced nothing (contour_engine.h), "Already
+// added.", "The same contour.", "Different contours." or "".
 class StatusLine {
  public:
   virtual ~StatusLine() = default;

@@ -129,6 +129,52 @@ TEST(EditSurfaceTrace, CreateFromPointOnBackgroundAndOnASquare) {
   EXPECT_EQ(rig.Tree().SelectedNode(), 3);
 }
 
+// What a click finds, said in panel "Progress2": a single pixel is named as such, and a
+// diagonal stroke, which the reduction used to leave without points, is traced.
+TEST(EditSurfaceTrace, ClicksSayWhatTheyFound) {
+  constexpr std::string_view art = R"(
+.........
+.#.......
+.........
+...#.....
+....#....
+.....#...
+......#..
+.........
+)";
+  struct Row {
+    const char* label;
+    bool add;  // Add Contour after the stroke, else Create from Point on its own
+    int x, y;
+    const char* notice;
+    Points points;
+  };
+  const Row rows[] = {
+      {"a single pixel", false, 1, 1, "No figure of more than one pixel.", {{0, 0}}},
+      {"the background before it", false, 0, 1, "No figure of more than one pixel.", {{0, 0}}},
+      {"the diagonal stroke", false, 4, 4, "", {{0, 0}, {3, 3}, {6, 6}}},
+      {"the background after every figure", false, 7, 7, "No figure found.", {{0, 0}}},
+      {"a single pixel added",
+       true,
+       1,
+       1,
+       "No figure of more than one pixel.",
+       {{0, 0}, {3, 3}, {6, 6}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Rig rig(art);
+    if (row.add) {
+      rig.Trace(5, 5);
+      rig.Add(row.x, row.y);
+    } else {
+      rig.Trace(row.x, row.y);
+    }
+    EXPECT_EQ(rig.Panel("Progress2"), QString::fromUtf8(row.notice));
+    EXPECT_EQ(rig.Points(), row.points);
+  }
+}
+
 TEST(EditSurfaceTrace, AddContourSelectsTheNewContoursFirstPoint) {
   Rig rig;
   rig.Trace(3, 3);

@@ -79,9 +79,10 @@ TEST(RunState, StatisticsCountWhatTheMapWillHold) {
   Window x;
   x.Unconnected();
   ASSERT_TRUE(x.w->RunCommand("mFileCreate"));
-  // Nine points in two contours; the separator between them is no point.
-  EXPECT_EQ(engine::UpperBound(x.w->Host().Model().Points()), 10);
-  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 9 points (2 contours)."));
+  // Eight points in two contours, each square by its corners; the separator between
+  // them is no point.
+  EXPECT_EQ(engine::UpperBound(x.w->Host().Model().Points()), 9);
+  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 8 points (2 contours)."));
   x.CreateFromPoint(3, 3);
   EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 6 points (1 contour)."));
   // Nothing under the click: the empty document shows its own counts.
@@ -91,7 +92,8 @@ TEST(RunState, StatisticsCountWhatTheMapWillHold) {
 }
 
 TEST(RunState, ARunLeavesNoContourWithoutPoints) {
-  // With the direction-change method the first pair reduces to nothing.
+  // With the direction-change method each pair keeps both its points: neither is judged
+  // against the separator between them.
   Window x(R"(
 ......##
 ##......
@@ -99,12 +101,12 @@ TEST(RunState, ARunLeavesNoContourWithoutPoints) {
   x.Unconnected();
   ASSERT_TRUE(x.w->RunCommand("mSettingsMethod", 1));
   ASSERT_TRUE(x.w->RunCommand("mFileCreate"));
-  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("8x2 - 2 points (1 contour)."));
+  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("8x2 - 4 points (2 contours)."));
   const app::ContourTree& tree = *x.w->Tree();
-  ASSERT_EQ(tree.NodeCount(), 4);
-  EXPECT_EQ(tree.NodeText(2), QStringLiteral("#00"));
-  EXPECT_EQ(tree.NodeText(3), QStringLiteral("0,1"));
-  EXPECT_EQ(x.w->Host().Model().TitleEntries(), std::vector<std::string>{"#00"});
+  std::vector<QString> nodes;
+  for (int node = 1; node <= tree.NodeCount(); ++node) nodes.push_back(tree.NodeText(node));
+  EXPECT_EQ(nodes, (std::vector<QString>{"", "#00", "6,0", "7,0", "#01", "0,1", "1,1"}));
+  EXPECT_EQ(x.w->Host().Model().TitleEntries(), (std::vector<std::string>{"#00", "#01"}));
 }
 
 // The files the batch dialog is answered with, typed into its name box as a user would.

@@ -86,16 +86,16 @@ TEST(RunSequenceTest, CreateHandsItsResultToTheModelWhenTheRunEnds) {
   EXPECT_GT(rig.view.redraws, 0);
 }
 
-TEST(RunSequenceTest, ContoursTheReductionLeavesWithoutPointsAreDropped) {
-  // The first pair reduces to nothing, the second keeps its two points.
+TEST(RunSequenceTest, EachPairKeepsItsContour) {
+  // Neither pair is judged against the separator between them: both keep their points.
   RunRig rig(R"(
 ......##
 ##......
 )");
   rig.runs.CreateWholeImageContours();
-  EXPECT_EQ(rig.model.Points(), (ContourPoints{{0, 0}, {0, 1}, {1, 1}}));
-  EXPECT_EQ(rig.model.Count(), 1);
-  EXPECT_EQ(rig.model.TitleEntries(), (Entries{"#00"}));
+  EXPECT_EQ(rig.model.Points(), (ContourPoints{{0, 0}, {6, 0}, {7, 0}, {1, -1}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(rig.model.Count(), 2);
+  EXPECT_EQ(rig.model.TitleEntries(), (Entries{"#00", "#01"}));
 }
 
 TEST(RunSequenceTest, ARunThatFindsNothingLeavesTheDocumentUnchanged) {

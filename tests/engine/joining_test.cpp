@@ -57,7 +57,8 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
       {"the same figure from another row", {1, 3}, "Already added."},
       {"the same figure from the background before it", {0, 0}, "Already added."},
       {"nothing after the click", {7, 6}, "No figure found."},
-      {"an isolated pixel is no figure", {1, 6}, "No figure found."},
+      {"an isolated pixel is no figure", {1, 6}, "No figure of more than one pixel."},
+      {"the background before an isolated pixel", {0, 6}, "No figure of more than one pixel."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,6 +67,59 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
     EXPECT_EQ(rig.doc.points, before);
     EXPECT_EQ(rig.doc.count, 1);
     EXPECT_EQ(rig.doc.titles.size(), 1u);
+  }
+}
+
+// Figures whose contours the reduction used to leave without points (a diagonal
+// stroke under direction change, three pixels under line fit) are added; a figure of one
+// pixel is named as such.
+TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    float method;
+    Points expected;
+    const char* notice;
+  };
+  constexpr std::string_view stroke = R"(
+........
+.#......
+..#.....
+...#....
+....#...
+.....#..
+......#.
+........
+)";
+  const Row rows[] = {
+      {"a diagonal stroke, direction change", stroke, 1, {{0, -1}, {1, 1}, {6, 6}}, ""},
+      {"a diagonal stroke, both", stroke, 3, {{0, -1}, {1, 1}, {6, 6}}, ""},
+      {"three pixels in an L, line fit",
+       R"(
+....
+.#..
+.##.
+....
+)",
+       0,
+       {{0, -1}, {1, 1}, {1, 2}, {2, 2}},
+       ""},
+      {"a single pixel",
+       R"(
+....
+.#..
+....
+)",
+       3,
+       {},
+       "No figure of more than one pixel."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, row.method);
+    Click(rig, 1, 1);
+    EXPECT_EQ(rig.window.progress2, row.notice);
+    EXPECT_EQ(rig.Points(), row.expected);
   }
 }
 

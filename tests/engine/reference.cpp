@@ -1,5 +1,6 @@
 #include "tests/engine/reference.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/line_helpers.h"
@@ -253,21 +254,33 @@ bool TraceContourAt(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
   return found;
 }
 
-std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
+namespace {
+
+// How far the direction turns between two segment angles, the shorter way round.
+double Turn(double from, double to) {
+  const double pi = static_cast<double>(3.1416f);
+  const double d = std::fabs(from - to);
+  return d > pi ? 2 * pi - d : d;
+}
+
+// One contour alone in its own array (no separators), reduced by the given method as
+// the Part reduces a single contour, its clean-up included; no ticks.
+std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float method) {
   std::int32_t U = UpperBound(points);
-  if (U < 3 || m.stopRequested) {
+  if (U < 3) {
     return U;
   }
+  const std::int32_t traced = U;
   std::vector<bool> removed(U + 1, false);
   std::int32_t a = 1, b = 2, c = 3;
   const double kThreshold = 0.17453332;
-  if (m.approxMethod == 0) {
+  if (method == 0) {
     float la = 0, lb = 0;
     while (c <= U) {
       bool gone = false;
       const ContourPoint A = points[a], B = points[b], C = points[c];
       const auto sgn = [](std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
-      if (B.y >= 0 && sgn(std::int64_t{A.x} - B.x) * sgn(std::int64_t{B.x} - C.x) >= 0 &&
+      if (sgn(std::int64_t{A.x} - B.x) * sgn(std::int64_t{B.x} - C.x) >= 0 &&
           sgn(std::int64_t{A.y} - B.y) * sgn(std::int64_t{B.y} - C.y) >= 0) {
         std::int64_t dev;
         if (common::LineThroughPoints(A, B, la, lb)) {
@@ -281,7 +294,6 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
       else a = b;
       b = c;
       c = c + 1;
-      ShowElapsedTime(m);
     }
     if (closed) {
       common::LineThroughPoints(points[a], points[1], la, lb);
@@ -289,21 +301,16 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
         removed[1] = true;
       }
     }
-  } else if (m.approxMethod == 1) {
+  } else if (method == 1) {
     while (c <= U) {
-      if (points[b].y >= 0) {
-        const double d = std::fabs(SegmentAngle(points, a, b) - SegmentAngle(points, b, c));
-        if (static_cast<float>(d) < kThreshold) removed[b] = true;
-        else a = b;
-      } else {
-        a = b;
-      }
+      const double d = Turn(SegmentAngle(points, a, b), SegmentAngle(points, b, c));
+      if (static_cast<float>(d) < kThreshold) removed[b] = true;
+      else a = b;
       b = c;
       c = c + 1;
-      ShowElapsedTime(m);
     }
     if (closed) {
-      if (std::fabs(SegmentAngle(points, a, U) - SegmentAngle(points, U, 1)) < kThreshold) {
+      if (Turn(SegmentAngle(points, a, U), SegmentAngle(points, U, 1)) < kThreshold) {
         removed[U] = true;
         U = a;
       }
@@ -314,11 +321,11 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
           break;
         }
       }
-      if (std::fabs(SegmentAngle(points, U, 1) - SegmentAngle(points, 1, k)) < kThreshold) {
+      if (Turn(SegmentAngle(points, U, 1), SegmentAngle(points, 1, k)) < kThreshold) {
         removed[1] = true;
       }
     }
-  } else if (m.approxMethod == 2 || m.approxMethod == 2.5f) {
+  } else if (method == 2 || method == 2.5f) {
     const std::int32_t W = m.image.width, H = m.image.height;
     std::vector<std::uint8_t> examine(static_cast<std::size_t>(W) * H);
     const auto fore = [&](const ContourPoint& q) {
@@ -336,8 +343,8 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
         examine[static_cast<std::size_t>(px.p.y) * W + static_cast<std::size_t>(px.p.x)] = kBlack;
       }
       const ContourPoint B = points[b];
-      if (B.y >= 0 && fore(B)) removed[b] = true;
-      if (m.approxMethod == 2 && B.y >= 0 && !removed[b]) {
+      if (fore(B)) removed[b] = true;
+      if (method == 2 && !removed[b]) {
         ContourPoints four(5);
         GetNeighbours(B, four);
         for (std::int32_t t = 1; t <= 4; ++t) {
@@ -350,18 +357,23 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
       if (!removed[b]) a = b;
       b = c;
       c = c + 1;
-      ShowElapsedTime(m);
     }
-  } else if (m.approxMethod == 3) {
-    m.approxMethod = 1;
-    std::int32_t n = SimplifyContour(m, m.points, true);
-    if (n != UpperBound(m.points)) m.points.resize(n + 1);
-    m.approxMethod = 2.5f;
-    n = SimplifyContour(m, m.points, true);
-    if (n != UpperBound(m.points)) m.points.resize(n + 1);
-    m.approxMethod = 3;
-    U = UpperBound(points);
-    removed.assign(U + 1, false);
+  }
+  // Never below a line: with fewer than two different points left of a contour that
+  // holds two, the contour keeps every point.
+  std::vector<ContourPoint> left;
+  for (std::int32_t k = 1; k <= traced; ++k) {
+    if (!removed[k] && std::find(left.begin(), left.end(), points[k]) == left.end()) {
+      left.push_back(points[k]);
+    }
+  }
+  bool twoTraced = false;
+  for (std::int32_t k = 2; k <= traced; ++k) {
+    if (!PointsEqual(points[k], points[1])) twoTraced = true;
+  }
+  if (left.size() < 2 && twoTraced) {
+    removed.assign(traced + 1, false);
+    U = traced;
   }
   if (closed && !removed[1] && !removed[U] && PointsEqual(points[1], points[U])) {
     removed[U] = true;
@@ -376,6 +388,72 @@ std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
       points[count] = points[k];
     }
   }
+  return count;
+}
+
+// Each contour of points reduced alone, separators kept where they stand; the steps
+// tick once for each position from 3 on, as a pass over the whole array would.
+std::int32_t ReduceEachContour(Model& m, ContourPoints& points, bool closed, float method) {
+  const std::int32_t U = UpperBound(points);
+  ContourPoints out = EmptyContourPoints();
+  ContourPoints one = EmptyContourPoints();
+  const auto flush = [&] {
+    const std::int32_t n = ReduceAlone(m, one, closed, method);
+    for (std::int32_t k = 1; k <= n; ++k) out.push_back(one[k]);
+    one = EmptyContourPoints();
+  };
+  for (std::int32_t k = 1; k <= U; ++k) {
+    if (points[k].y < 0) {
+      flush();
+      out.push_back(points[k]);
+    } else {
+      one.push_back(points[k]);
+    }
+  }
+  flush();
+  for (std::int32_t c = 3; c <= U; ++c) ShowElapsedTime(m);
+  const std::int32_t count = UpperBound(out);
+  for (std::int32_t k = 1; k <= count; ++k) points[k] = out[k];
+  return count;
+}
+
+}  // namespace
+
+std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed) {
+  const std::int32_t U = UpperBound(points);
+  if (U < 3 || m.stopRequested) {
+    return U;
+  }
+  if (m.approxMethod != 3) {
+    return ReduceEachContour(m, points, closed, m.approxMethod);
+  }
+  m.approxMethod = 1;
+  std::int32_t n = SimplifyContour(m, m.points, true);
+  if (n != UpperBound(m.points)) m.points.resize(n + 1);
+  m.approxMethod = 2.5f;
+  n = SimplifyContour(m, m.points, true);
+  if (n != UpperBound(m.points)) m.points.resize(n + 1);
+  m.approxMethod = 3;
+  // The clean-up alone, contour by contour, without ticks.
+  const std::int32_t upper = UpperBound(points);
+  ContourPoints out = EmptyContourPoints();
+  ContourPoints one = EmptyContourPoints();
+  const auto flush = [&] {
+    const std::int32_t kept = ReduceAlone(m, one, closed, -1);
+    for (std::int32_t k = 1; k <= kept; ++k) out.push_back(one[k]);
+    one = EmptyContourPoints();
+  };
+  for (std::int32_t k = 1; k <= upper; ++k) {
+    if (points[k].y < 0) {
+      flush();
+      out.push_back(points[k]);
+    } else {
+      one.push_back(points[k]);
+    }
+  }
+  flush();
+  const std::int32_t count = UpperBound(out);
+  for (std::int32_t k = 1; k <= count; ++k) points[k] = out[k];
   return count;
 }
 
@@ -398,15 +476,25 @@ void StartAtNearestOrigin(Model& m) {
 std::string AddContourAtPoint(Model& m, std::int32_t px, std::int32_t py) {
   ContourPoints saved;
   CopyPoints(m.points, saved);
-  if (!TraceContourAt(m, px, py)) {
+  bool deadEnd = false;
+  if (!TraceContourAt(m, px, py, &deadEnd)) {
+    // A dead end on a pixel without a black pixel around it: a figure of one pixel.
+    bool lone = deadEnd;
+    for (std::int32_t dy = -1; dy <= 1 && lone; ++dy) {
+      for (std::int32_t dx = -1; dx <= 1; ++dx) {
+        if ((dx != 0 || dy != 0) && GetMaskPixel(m, m.points[1].x + dx, m.points[1].y + dy) == kBlack) {
+          lone = false;
+        }
+      }
+    }
     CopyPoints(saved, m.points);
-    return "No figure found.";
+    return lone ? "No figure of more than one pixel." : "No figure found.";
   }
   const std::int32_t n = SimplifyContour(m, m.points, true);
   if (n != UpperBound(m.points)) m.points.resize(n + 1);
   if (UpperBound(m.points) == 0) {
     CopyPoints(saved, m.points);
-    return "No figure found.";
+    return "The figure was reduced to nothing.";
   }
   StartAtNearestOrigin(m);
   for (std::int32_t k = 0; k <= UpperBound(saved) - 1; ++k) {

@@ -568,6 +568,59 @@ TEST(TracingMendsTest, FiguresWithThinJoinsGiveOneContourEach) {
   }
 }
 
+// Each contour of a whole-image run comes out as its trace reduced alone, and every
+// figure of more than one pixel keeps a contour of at least two different points: no
+// separator is taken for a neighbour, and no figure is reduced away.
+TEST(ReductionMendsTest, EveryTracedContourIsReducedAlone) {
+  std::mt19937 rng(3103);
+  for (int round = 0; round < 300; ++round) {
+    const core::RgbImage image = RandomImage(rng);
+    const float method = kMethods[round % 5];
+    SCOPED_TRACE("round " + std::to_string(round) + " method " + std::to_string(method));
+    reference::Model model;
+    model.image = image;
+    model.approxMethod = method;
+    reference::CreateWholeImage(model);
+    reference::Model masked;
+    masked.image = image;
+    reference::PrepareMask(masked);
+    const Figures figures = FindFigures(masked);
+    const auto bigger =
+        std::count_if(figures.size.begin(), figures.size.end(), [](int n) { return n > 1; });
+
+    FastRun fast(image, method, false);
+    fast.Create();
+    std::vector<ContourPoints> contours(1, EmptyContourPoints());
+    for (std::size_t k = 1; k < fast.doc.points.size(); ++k) {
+      if (IsSeparator(fast.doc.points[k])) {
+        contours.push_back(EmptyContourPoints());
+      } else {
+        contours.back().push_back(fast.doc.points[k]);
+      }
+    }
+    if (UpperBound(fast.doc.points) == 0) contours.clear();
+    std::size_t next = 0;
+    std::int64_t outlines = 0;
+    for (const auto& t : model.traced) {
+      if (!t.end.closed) continue;
+      outlines += t.pass == 1 ? 1 : 0;
+      ASSERT_LT(next, contours.size());
+      FastRun alone(image, method, false);
+      ContourPoints points = t.points;
+      CutPoints(points, alone.engine.SimplifyContour(points, true));
+      EXPECT_EQ(contours[next], points) << "contour " << next;
+      const ContourPoints& kept = contours[next];
+      EXPECT_TRUE(
+          std::any_of(kept.begin() + 1, kept.end(), [&](const ContourPoint& p) { return p != kept[1]; }))
+          << "contour " << next << " from " << t.points[1];
+      ++next;
+    }
+    EXPECT_EQ(next, contours.size());
+    EXPECT_EQ(outlines, bigger);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // Many equal distances: the pair taken must be the first in the search order.
 TEST(ReferenceTest, NearestPairsAndTheirTies) {
   std::mt19937 rng(31);

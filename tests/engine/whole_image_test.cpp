@@ -29,10 +29,10 @@ TEST(WholeImageTest, TwoFiguresGiveTwoNumberedContours) {
   EngineRig rig(kTwoFigures, 1);
   rig.format = "00";
   rig.Create();
-  // Reduced as one array: the point before each separator turns towards it and stays.
-  EXPECT_EQ(
-      rig.Points(),
-      (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {2, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}, {7, 1}}));
+  // Each reduced on its own points, as a click reduces it: the point before each
+  // separator lies on the way back to the contour's first point and goes.
+  EXPECT_EQ(rig.Points(),
+            (Points{{1, 1}, {1, 3}, {3, 3}, {3, 1}, {1, -1}, {6, 1}, {6, 3}, {8, 3}, {8, 1}}));
   EXPECT_EQ(rig.doc.count, 2);
   EXPECT_EQ(rig.Titles(), (Titles{"#00", "#01"}));
   EXPECT_EQ(rig.window.progress2, "");
@@ -45,18 +45,9 @@ TEST(WholeImageTest, RingGivesItsOutlineAndItsHole) {
   rig.Create();
   // The hole is traced from the first figure pixel after it, (6, 2), along the pixels
   // that border it; its corners are squared into the ring.
-  EXPECT_EQ(rig.Points(), (Points{{1, 1},
-                                  {1, 4},
-                                  {6, 4},
-                                  {6, 1},
-                                  {2, 1},
-                                  {1, -1},
-                                  {6, 2},
-                                  {6, 4},
-                                  {1, 4},
-                                  {1, 2},
-                                  {2, 1},
-                                  {5, 1}}));
+  EXPECT_EQ(
+      rig.Points(),
+      (Points{{1, 1}, {1, 4}, {6, 4}, {6, 1}, {1, -1}, {6, 2}, {6, 4}, {1, 4}, {1, 2}, {2, 1}, {5, 1}}));
   EXPECT_EQ(rig.Titles(), (Titles{"#0", "#1"}));
 }
 
@@ -127,9 +118,88 @@ TEST(WholeImageTest, AnIsolatedPixelDoesNotHideTheFiguresAfterIt) {
 )",
                 1);
   rig.Create();
-  // The trailing separator, (1, -1), lies straight above the first point, which goes.
-  EXPECT_EQ(rig.Points(), (Points{{1, 5}, {3, 5}, {3, 3}, {2, 3}}));
+  // The square alone; the run's trailing separator is no neighbour of its points.
+  EXPECT_EQ(rig.Points(), (Points{{1, 3}, {1, 5}, {3, 5}, {3, 3}}));
   EXPECT_EQ(rig.Titles(), (Titles{"#0"}));
+}
+
+// Small figures on the first rows of the picture: reduced on their own points, none is
+// judged against the separator between them, and every method keeps both.
+TEST(WholeImageTest, FiguresOnTheFirstRowsAreKeptByEveryMethod) {
+  constexpr std::string_view art = R"(
+##......##..
+##..........
+............
+)";
+  struct Row {
+    const char* label;
+    float method;
+    Points expected;
+  };
+  const Row rows[] = {
+      {"line fit", 0, {{0, 0}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"direction change", 1, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"line of sight with neighbours", 2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"line of sight", 2.5f, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+      {"both", 3, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {8, 0}, {9, 0}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(art, row.method);
+    rig.Create();
+    EXPECT_EQ(rig.Points(), row.expected);
+    EXPECT_EQ(rig.Titles(), (Titles{"#0", "#1"}));
+  }
+}
+
+// What a run met besides the contours it kept, for telling why it kept none.
+TEST(WholeImageTest, TheRunCountsTracedFiguresAndSinglePixels) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    bool connected;
+    std::int32_t traced;
+    std::int32_t lonePixels;
+  };
+  const Row rows[] = {
+      {"nothing but background", R"(
+....
+....
+)",
+       false, 0, 0},
+      {"one black pixel", R"(
+.....
+.....
+..#..
+.....
+.....
+)",
+       false, 0, 1},
+      {"pixels touching only at corners are one figure", R"(
+#....
+.#...
+.....
+)",
+       false, 1, 0},
+      {"two figures", kTwoFigures, false, 2, 0},
+      {"a ring and its hole", kRing, false, 2, 0},
+      {"a pixel and a square", R"(
+.#......
+........
+...##...
+...##...
+)",
+       false, 1, 1},
+      {"two figures joined", kTwoFigures, true, 2, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, 3);
+    rig.engine.Connected = row.connected;
+    rig.Create();
+    EXPECT_EQ(rig.engine.LastRunTally().traced, row.traced);
+    EXPECT_EQ(rig.engine.LastRunTally().lonePixels, row.lonePixels);
+  }
 }
 
 TEST(WholeImageTest, EmptyImageEndsEmpty) {

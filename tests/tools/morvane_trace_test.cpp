@@ -99,8 +99,8 @@ void ExpectSummary(const Result& r, int contours, int points) {
 TEST_F(MorvaneTraceTest, CreateTracesEveryFigure) {
   const Result r = RunTool({"create", Path("two.png"), "--method", "1"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n");
-  ExpectSummary(r, 2, 10);
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n");
+  ExpectSummary(r, 2, 8);
 }
 
 TEST_F(MorvaneTraceTest, CreateConnectedGivesOneLine) {
@@ -121,11 +121,11 @@ TEST_F(MorvaneTraceTest, AddTracesOneContourPerClick) {
 TEST_F(MorvaneTraceTest, BackgroundOption) {
   const Result r = RunTool({"create", Path("red.bmp"), "--background", "FF0000"});
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "1,2,4,2,4,1,2,1\n");
+  EXPECT_EQ(r.out, "1,1,1,2,4,2,4,1\n");
   // On the default white background the whole picture is one figure.
   const Result white = RunTool({"create", Path("red.bmp")});
   EXPECT_EQ(white.exitCode, 0);
-  ExpectSummary(white, 1, 5);
+  ExpectSummary(white, 1, 4);
 }
 
 // The note on why nothing was found comes first; the summary stays the last line.
@@ -147,6 +147,150 @@ TEST_F(MorvaneTraceTest, NoFigureExitsWithOne) {
                                  "FFFFFF under the 16-colour rule (see --help)\n");
   EXPECT_EQ(add.exitCode, 1);
   ExpectSummary(add, 0, 0);
+}
+
+// Small figures on the first rows, a diagonal stroke and a square with a diagonal arm:
+// each figure keeps its contour and its far ends under every method.
+TEST_F(MorvaneTraceTest, EveryFigureOfMoreThanOnePixelKeepsItsContour) {
+  ASSERT_TRUE(Art(R"(
+##......##..
+##..........
+............
+)")
+                  .save(Path("first-rows.png")));
+  ASSERT_TRUE(Art(R"(
+............
+............
+............
+...#........
+....#.......
+.....#......
+......#.....
+.......#....
+........#...
+............
+............
+............
+)")
+                  .save(Path("stroke.png")));
+  ASSERT_TRUE(Art(R"(
+..............
+.######.......
+.######.......
+.######.......
+.######.......
+.######.......
+.######.......
+.......#......
+........#.....
+.........#....
+..........#...
+...........#..
+............#.
+..............
+)")
+                  .save(Path("arm.png")));
+  struct Row {
+    const char* label;
+    QStringList arguments;
+    std::string out;
+    int contours, points;
+  };
+  const Row rows[] = {
+      {"first rows", {"create", Path("first-rows.png")}, "0,0,0,1,1,1,1,0\n8,0,9,0\n", 2, 6},
+      {"first rows, direction change",
+       {"create", Path("first-rows.png"), "--method", "1"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n",
+       2,
+       6},
+      {"first rows, line of sight",
+       {"create", Path("first-rows.png"), "--method", "2"},
+       "0,0,0,1,1,1,1,0\n8,0,9,0\n",
+       2,
+       6},
+      {"first rows, line fit",
+       {"create", Path("first-rows.png"), "--method", "0"},
+       "0,0,1,1,1,0\n8,0,9,0\n",
+       2,
+       5},
+      {"first rows, clicked",
+       {"add", Path("first-rows.png"), "--at", "9,0", "--at", "0,1"},
+       "8,0,9,0\n0,0,0,1,1,1,1,0\n",
+       2,
+       6},
+      {"a diagonal stroke", {"create", Path("stroke.png")}, "3,3,8,8\n", 1, 2},
+      {"a diagonal stroke, direction change",
+       {"create", Path("stroke.png"), "--method", "1"},
+       "3,3,8,8\n",
+       1,
+       2},
+      {"a diagonal stroke, clicked", {"add", Path("stroke.png"), "--at", "5,5"}, "3,3,8,8\n", 1, 2},
+      {"a square with a diagonal arm", {"create", Path("arm.png")}, "1,1,1,6,6,6,12,12,6,6,6,1\n", 1, 6},
+      {"a square with a diagonal arm, direction change",
+       {"create", Path("arm.png"), "--method", "1"},
+       "1,1,1,6,6,6,12,12,6,6,6,1\n",
+       1,
+       6},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Result r = RunTool(row.arguments);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, row.out);
+    ExpectSummary(r, row.contours, row.points);
+  }
+}
+
+// When nothing is found the tool says why: no pixel but background, or figures of a
+// single pixel only.
+TEST_F(MorvaneTraceTest, NothingFoundSaysWhy) {
+  ASSERT_TRUE(Art(R"(
+.....
+.....
+..#..
+.....
+.....
+)")
+                  .save(Path("lone.png")));
+  ASSERT_TRUE(Art(R"(
+#...#
+.....
+..#..
+.....
+#...#
+)")
+                  .save(Path("lone-five.png")));
+  const std::string single =
+      "morvane-trace: nothing found: no figure of more than one pixel; a single pixel "
+      "makes no contour\n";
+  const std::string background =
+      "morvane-trace: nothing found: each pixel given counts as background FFFFFF "
+      "under the 16-colour rule (see --help)\n";
+  struct Row {
+    const char* label;
+    QStringList arguments;
+    std::string note;
+  };
+  const Row rows[] = {
+      {"one pixel", {"create", Path("lone.png")}, single},
+      {"five single pixels", {"create", Path("lone-five.png")}, single},
+      {"every method", {"create", Path("lone.png"), "--method", "0"}, single},
+      {"the pixel clicked", {"add", Path("lone.png"), "--at", "2,2"}, single},
+      {"the background before it clicked", {"add", Path("lone.png"), "--at", "0,1"}, single},
+      {"the background after it clicked", {"add", Path("lone.png"), "--at", "3,2"}, background},
+      {"the empty picture",
+       {"create", Path("empty.png")},
+       "morvane-trace: nothing found: every pixel counts as background FFFFFF under the 16-colour rule "
+       "(see "
+       "--help)\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Result r = WithoutNote(RunTool(row.arguments), row.note);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    ExpectSummary(r, 0, 0);
+  }
 }
 
 TEST_F(MorvaneTraceTest, HelpShowsEveryOptionAndTheExitCodes) {
@@ -265,13 +409,13 @@ TEST_F(MorvaneTraceTest, CreateAndAddWriteTheMap) {
   const Result r = RunTool({"create", Path("two.png"), "--method", "1", "--output", Path("two.htm"),
                             "--digits", "3", "--centroid"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n");  // as without the map
-  ExpectSummary(r, 2, 10);
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n");  // as without the map
+  ExpectSummary(r, 2, 8);
   EXPECT_EQ(
       ReadFile(Path("two.htm")),
       header +
-          "<area href='#000' alt='' centroid='002,001' shape='polygon' coords='1,1,1,3,3,3,3,1,2,1'>\r\n"
-          "<area href='#001' alt='' centroid='007,001' shape='polygon' coords='6,1,6,3,8,3,8,1,7,1'>\r\n"
+          "<area href='#000' alt='' centroid='002,002' shape='polygon' coords='1,1,1,3,3,3,3,1'>\r\n"
+          "<area href='#001' alt='' centroid='007,002' shape='polygon' coords='6,1,6,3,8,3,8,1'>\r\n"
           "\r\n</map></body></html>\r\n");
 
   const Result add = RunTool({"add", Path("two.png"), "--at", "6,1", "--output", Path("one.htm")});
@@ -548,8 +692,8 @@ TEST_F(MorvaneTraceTest, ReadPrintsTheCopyTextAndTheTitles) {
             0);
   const Result r = RunTool({"read", Path("two.htm")});
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n#00  \n#01  \n");
-  EXPECT_EQ(r.err, "contours 2, points 10\n");
+  EXPECT_EQ(r.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n#00  \n#01  \n");
+  EXPECT_EQ(r.err, "contours 2, points 8\n");
 
   QFile page(Path("titled.htm"));
   ASSERT_TRUE(page.open(QIODevice::WriteOnly));
@@ -588,7 +732,7 @@ TEST_F(MorvaneTraceTest, BatchWritesAReportOrAMapPerImage) {
   EXPECT_EQ(report.exitCode, 0) << report.err;
   EXPECT_EQ(report.err, "2 images processed.\n");
   EXPECT_EQ(ReadFile(Path("all.txt")),
-            "two.png   1,1,1,3,3,3,3,1,2,1\r\n6,1,6,3,8,3,8,1,7,1\r\n"
+            "two.png   1,1,1,3,3,3,3,1\r\n6,1,6,3,8,3,8,1\r\n"
             "empty.png \r\n");
 
   const Result missing =
@@ -628,7 +772,7 @@ TEST_F(MorvaneTraceTest, RelativePathsMakeMapsThatFindTheirImage) {
       << ReadFile(Path("pics/maps/two.htm"));
   const Result read = RunTool({"read", "maps/two.htm"}, Path("pics"));
   EXPECT_EQ(read.exitCode, 0) << read.err;
-  EXPECT_EQ(read.out, "1,1,1,3,3,3,3,1,2,1\n6,1,6,3,8,3,8,1,7,1\n#00  \n#01  \n");
+  EXPECT_EQ(read.out, "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n#00  \n#01  \n");
 
   const Result batch = RunTool({"batch", "--separate", "--method", "1", "two.png"}, Path("pics"));
   ASSERT_EQ(batch.exitCode, 0) << batch.err;

@@ -422,6 +422,29 @@ int Batch(const Options& options) {
   return all && side.window.errors == 0 && side.window.declined == 0 ? kFound : kNoFigure;
 }
 
+// Why a create or add run kept no contour: figures traced and reduced to nothing, only
+// figures of a single pixel, or no pixel that is not background.
+std::string WhyNothingFound(const Options& options, const DocumentSide& side) {
+  std::int32_t reduced = 0;
+  bool lone = false;
+  if (options.create) {
+    reduced = side.engine.LastRunTally().traced;
+    lone = side.engine.LastRunTally().lonePixels > 0;
+  } else {
+    for (const std::string& notice : side.window.notices) {
+      reduced += notice == morvane::engine::kReducedAwayNotice ? 1 : 0;
+      lone = lone || notice == morvane::engine::kLonePixelNotice;
+    }
+  }
+  if (reduced > 0) {
+    return std::to_string(reduced) + (reduced == 1 ? " figure was" : " figures were") +
+           " traced and reduced to nothing";
+  }
+  if (lone) return "no figure of more than one pixel; a single pixel makes no contour";
+  return std::string(options.create ? "every pixel" : "each pixel given") + " counts as background " +
+         RgbText(options.background) + " under the 16-colour rule (see --help)";
+}
+
 // Writes the traced contours as the map of the image.
 bool WriteMap(const Options& options, DocumentSide& side) {
   side.model.state.ImagePath = FullPath(options.image);
@@ -494,9 +517,7 @@ int main(int argc, char** argv) {
     return kNotWritten;
   }
   if (contours == 0) {
-    std::cerr << "morvane-trace: nothing found: "
-              << (options.create ? "every pixel" : "each pixel given") << " counts as background "
-              << RgbText(options.background) << " under the 16-colour rule (see --help)\n";
+    std::cerr << "morvane-trace: nothing found: " << WhyNothingFound(options, side) << "\n";
   }
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
   std::cerr << "contours " << contours << ", points " << points << ", " << ms << " ms\n";

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "document/silent_roles.h"
 #include "platform/core/pixel_buffer.h"
@@ -19,6 +20,8 @@ class QuietWindow : public document::SilentWindow {
   int errors = 0;
   int declined = 0;  // questions answered No
   std::string progress1;
+  // Panel "Progress2"'s notices, in order: why a click added nothing.
+  std::vector<std::string> notices;
 
   core::DialogAnswer Ask(const std::string& text, document::Buttons) override {
     std::cerr << "morvane-trace: " << OneLine(text) << " No.\n";
@@ -31,6 +34,7 @@ class QuietWindow : public document::SilentWindow {
   }
   void SetStatusText(engine::StatusField field, std::string_view text) override {
     if (field == engine::StatusField::Progress1) progress1 = text;
+    if (field == engine::StatusField::Progress2 && !text.empty()) notices.emplace_back(text);
   }
   void ClearPicture() override { picture = core::RgbImage(); }
   void ShowPicture(core::RgbImage image) override { picture = std::move(image); }
