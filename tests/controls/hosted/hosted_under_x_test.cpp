@@ -2,11 +2,17 @@
 // through the server, as a user gives them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
 #include <QFrame>
+#include <QLabel>
+#include <QTemporaryDir>
 
 #include <memory>
 
 #include "controls/trellan/trellan_typelib.h"
+#include "platform/widgets/automation/class_registry.h"
+#include "platform/widgets/automation/control_site.h"
 #include "tests/controls/hosted/library_host.h"
 #include "tests/support/x_input.h"
 
@@ -82,6 +88,68 @@ TEST(HostedTrellanUnderX, ALeftClickOnABarThatDoesNotDragLaysItOut) {
   ASSERT_TRUE(XInput::ClickAt(x.bar(), QPoint(3, 50), 1));
   EXPECT_EQ(x.first->width(), 250);
   EXPECT_EQ(x.host->Count(eventid::Click), 1);
+}
+
+// ---- F1: the control's own help topics ----
+
+// The popup a help request shows: a top-level label of the help viewer's.
+QLabel* HelpPopup() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->objectName() == QLatin1String("helpPopup") && w->isVisible()) return qobject_cast<QLabel*>(w);
+  }
+  return nullptr;
+}
+
+struct HelpRow {
+  const char* label;
+  const char* topicsBesideLibrary;  // null: none there
+  const char* want;                 // a text of the topic shown
+};
+
+TEST(HostedTrellanUnderX, F1ShowsTheTopicBesideTheLibraryFirstThenBesideTheProgram) {
+  const HelpRow rows[] = {
+      {"beside the library", "#503 Installed with the library\r\n<p>Found beside libTrellan.so.</p>\r\n",
+       "Found beside libTrellan.so."},
+      // The program's folder holds the build's own topics.
+      {"beside the program only", nullptr, "Trellan splitter bar"},
+  };
+  for (const HelpRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    // A host that lives elsewhere than the library: the library is installed in a
+    // folder of its own and found there.
+    QTemporaryDir installed;
+    const QString library = installed.filePath(QStringLiteral("libTrellan.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MORVANE_BINARY_DIR "/bin/libTrellan.so"), library));
+    if (row.topicsBesideLibrary != nullptr) {
+      QFile topics(installed.filePath(QStringLiteral("Trellan.topics")));
+      ASSERT_TRUE(topics.open(QIODevice::WriteOnly));
+      topics.write(row.topicsBesideLibrary);
+    }
+    automation::MemoryClassStore store;
+    automation::ClassRegistry registry(store, {installed.path()});
+    ASSERT_EQ(registry.LibraryOfClass(QString::fromLatin1(kClassId)), std::nullopt);
+
+    automation::ControlSite site(QStringLiteral("ucTrellan"));  // outlives the form's controls
+    QWidget form;
+    form.setObjectName(QStringLiteral("fwTest"));
+    form.resize(600, 400);
+    site.setContainer(&form);
+    automation::Control* bar = registry.create(QString::fromLatin1(kClassId), &form);
+    bar->widget()->setObjectName(QStringLiteral("ucTrellan"));
+    bar->setSite(&site);
+    bar->InitProperties();
+    bar->widget()->setGeometry(200, 0, 6, 400);
+    form.show();
+    ASSERT_TRUE(XInput::Focus(&form));
+    bar->widget()->setFocus();
+    XInput::Settle(100);
+    ASSERT_TRUE(bar->widget()->hasFocus());
+
+    ASSERT_TRUE(XInput::Key(QStringLiteral("F1")));
+    ASSERT_TRUE(XInput::WaitUntil([] { return HelpPopup() != nullptr; }));
+    EXPECT_TRUE(HelpPopup()->text().contains(QLatin1String(row.want))) << HelpPopup()->text().toStdString();
+    HelpPopup()->close();
+  }
 }
 
 }  // namespace
