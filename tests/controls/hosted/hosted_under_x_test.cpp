@@ -2,24 +2,46 @@
 // through the server, as a user gives them.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "controls/trellan/trellan_typelib.h"
 #include "platform/widgets/automation/class_registry.h"
 #include "platform/widgets/automation/control_site.h"
+#include "platform/widgets/automation/property_sheet.h"
 #include "tests/controls/hosted/library_host.h"
 #include "tests/support/x_input.h"
+#include "tests/support/x_server.h"
+
+namespace morvane {
+namespace {
+
+// The screen as the server shows it, kept in $MORVANE_SCREENSHOTS when that is set.
+void SaveScreen(const QString& name) {
+  const QString folder = qEnvironmentVariable("MORVANE_SCREENSHOTS");
+  if (!folder.isEmpty()) EXPECT_TRUE(testing::XInput::GrabScreen(folder + QLatin1Char('/') + name));
+}
+
+}  // namespace
+}  // namespace morvane
 
 namespace morvane::trellan {
 namespace {
 
 using testing::LibraryHost;
+using testing::LibraryRegistry;
+using testing::WindowManager;
 using testing::XInput;
 
 // A bar at 200 px between two panels of a 600 x 400 form, shown and focused.
@@ -152,5 +174,151 @@ TEST(HostedTrellanUnderX, F1ShowsTheTopicBesideTheLibraryFirstThenBesideTheProgr
   }
 }
 
+// ---- the Controls page, in its sheet, with the keys a user presses ----
+
+// A splitter's sheet, shown and focused, over a form whose siblings are listed as
+// (None), tvCoord, ucScopel, lblGuided [guided by ucOther], lblLast.
+struct SheetUnderX {
+  std::unique_ptr<LibraryHost> host;
+  automation::Control* other = nullptr;
+  std::unique_ptr<automation::PropertySheet> sheet;
+
+  SheetUnderX() {
+    host = std::make_unique<LibraryHost>(kClassId, QStringLiteral("ucTrellan"));
+    for (const char* name : {"tvCoord", "ucScopel", "lblGuided", "lblLast"}) {
+      auto* sibling = new QFrame(&host->form());
+      sibling->setObjectName(QLatin1String(name));
+    }
+    other = LibraryRegistry().create(QString::fromLatin1(kClassId), &host->form());
+    other->widget()->setObjectName(QStringLiteral("ucOther"));
+    other->InitProperties();
+    other->put(dispid::FirstControl, QStringLiteral("lblGuided"));
+    host->control().InitProperties();
+    sheet = std::make_unique<automation::PropertySheet>(LibraryRegistry(),
+                                                        QList<automation::Control*>{&host->control()});
+    sheet->show();
+    XInput::Focus(sheet.get());
+    XInput::Settle(100);
+  }
+  QComboBox* List(int slot) const {
+    return sheet->findChild<QComboBox*>(QStringLiteral("cbControl%1").arg(slot));
+  }
+  // The list gets the focus as a click on it would give it, without opening it.
+  void FocusList(int slot) {
+    List(slot)->setFocus();
+    XInput::Settle(50);
+  }
+  QMessageBox* ErrorBox() const {
+    auto* box = sheet->findChild<QMessageBox*>(QStringLiteral("ErrorBox"));
+    return box != nullptr && box->isVisible() ? box : nullptr;
+  }
+};
+
+struct WalkRow {
+  const char* label;
+  const char* firstList;  // chosen in the first list before; null: left at (None)
+  int slot;
+  std::vector<std::pair<const char*, const char*>> steps;  // key, the entry shown after it
+};
+
+TEST(HostedPagesUnderX, ArrowKeysStepOverEntriesThatCannotBeChosen) {
+  const WalkRow rows[] = {
+      {"the first list, down and up",
+       nullptr,
+       0,
+       {{"Down", "tvCoord"},
+        {"Down", "ucScopel"},
+        {"Down", "lblLast"},  // over the guided entry
+        {"Down", "lblLast"},  // the end: it stays
+        {"Up", "ucScopel"},
+        {"Up", "tvCoord"},
+        {"Up", "(None)"},
+        {"Up", "(None)"}}},
+      {"the second list beside tvCoord",
+       "tvCoord",
+       1,
+       {{"Down", "ucScopel"},  // over the first list's control
+        {"Down", "lblLast"},
+        {"Down", "lblLast"},
+        {"Up", "ucScopel"},
+        {"Up", "(None)"},
+        {"End", "lblLast"},
+        {"Home", "(None)"},
+        {"Next", "ucScopel"}}},
+      {"the second list beside lblLast",
+       "lblLast",
+       1,
+       {{"End", "ucScopel"},  // back over both refused entries at the end
+        {"Next", "ucScopel"},
+        {"Prior", "tvCoord"},
+        {"Home", "(None)"}}},
+  };
+  for (const WalkRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    SheetUnderX x;
+    ASSERT_EQ(x.List(0)->count(), 5);
+    ASSERT_EQ(x.List(0)->itemText(3), "lblGuided [guided by ucOther]");
+    if (row.firstList != nullptr) x.List(0)->setCurrentIndex(x.List(0)->findText(QLatin1String(row.firstList)));
+    x.FocusList(row.slot);
+    ASSERT_TRUE(x.List(row.slot)->hasFocus());
+    for (const auto& [key, want] : row.steps) {
+      ASSERT_TRUE(XInput::Key(QLatin1String(key)));
+      EXPECT_EQ(x.List(row.slot)->currentText(), want) << key;
+      EXPECT_FALSE(x.List(row.slot)->view()->isVisible()) << "the list stays closed";
+    }
+  }
+}
+
+TEST(HostedPagesUnderX, AControlsRefusalAtOkIsShownOverTheSheet) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.Running());
+  SheetUnderX x;
+  x.FocusList(0);
+  ASSERT_TRUE(XInput::Key(QStringLiteral("End")));
+  ASSERT_EQ(x.List(0)->currentText(), "lblLast");
+  ASSERT_TRUE(x.sheet->applyButton()->isEnabled());
+  // Meanwhile another bar takes the control.
+  x.other->put(dispid::SecondControl, QStringLiteral("lblLast"));
+
+  ASSERT_TRUE(XInput::Key(QStringLiteral("Return")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return x.ErrorBox() != nullptr && x.ErrorBox()->isActiveWindow(); }));
+  EXPECT_EQ(x.ErrorBox()->text(), "Error 380: 'lblLast' is already guided by another Trellan 'ucOther'.");
+  SaveScreen(QStringLiteral("sheet_refusal.png"));
+  // The sheet stays open with its change, and nothing reached the control.
+  EXPECT_TRUE(x.sheet->isVisible());
+  EXPECT_TRUE(x.sheet->applyButton()->isEnabled());
+  EXPECT_EQ(x.List(0)->currentText(), "lblLast");
+  EXPECT_EQ(x.host->Get(dispid::FirstControl).value<QObject*>(), nullptr);
+
+  // Return on the box closes it, and the sheet is as it was.
+  ASSERT_TRUE(XInput::Key(QStringLiteral("Return")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return x.ErrorBox() == nullptr; }));
+  EXPECT_TRUE(x.sheet->isVisible());
+  EXPECT_TRUE(x.sheet->applyButton()->isEnabled());
+}
+
+struct MnemonicRow {
+  const char* key;
+  bool open;     // the sheet stays open
+  bool applied;  // the choice reached the control
+};
+
+TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
+  const MnemonicRow rows[] = {{"a", true, true}, {"o", false, true}, {"c", false, false}};
+  for (const MnemonicRow& row : rows) {
+    SCOPED_TRACE(row.key);
+    SheetUnderX x;
+    x.FocusList(0);
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Down")));
+    ASSERT_EQ(x.List(0)->currentText(), "tvCoord");
+    ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QLatin1String(row.key)));
+    EXPECT_EQ(x.sheet->isVisible(), row.open);
+    QObject* first = x.host->Get(dispid::FirstControl).value<QObject*>();
+    EXPECT_EQ(first != nullptr ? first->objectName() : QString(), row.applied ? "tvCoord" : "");
+    if (row.open) EXPECT_FALSE(x.sheet->applyButton()->isEnabled());
+  }
+}
+
 }  // namespace
 }  // namespace morvane::trellan
+
