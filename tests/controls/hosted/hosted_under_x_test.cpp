@@ -9,7 +9,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "controls/trellan/trellan_typelib.h"
+#include "controls/vitrane/vitrane_typelib.h"
 #include "platform/widgets/automation/class_registry.h"
 #include "platform/widgets/automation/control_site.h"
 #include "platform/widgets/automation/property_sheet.h"
@@ -322,3 +325,116 @@ TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
 }  // namespace
 }  // namespace morvane::trellan
 
+namespace morvane::vitrane {
+namespace {
+
+using testing::LibraryHost;
+using testing::WindowManager;
+using testing::XInput;
+
+constexpr QRgb kKey = 0xffff00ff;   // magenta: cut away
+constexpr QRgb kRing = 0xff006000;  // the disc's edge
+constexpr QRgb kDisc = 0xffffa000;
+
+// A 240 x 240 disc with a ring on a magenta key.
+QImage Disc() {
+  QImage image(240, 240, QImage::Format_RGB32);
+  image.fill(kKey);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor::fromRgb(kRing));
+  p.drawEllipse(0, 0, 240, 240);
+  p.setBrush(QColor::fromRgb(kDisc));
+  p.drawEllipse(20, 20, 200, 200);
+  return image;
+}
+
+// The screen as the server shows it: what the user sees.
+QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+// A screen pixel far from every window: what shows where a window is cut away.
+QRgb Behind(const QImage& screen) { return screen.pixel(screen.width() - 5, screen.height() - 5); }
+
+struct FramedRow {
+  const char* label;
+  bool inFrame;  // in a sunken frame at (60, 40), else on the form itself
+  QSize wantForm;
+};
+
+TEST(HostedVitraneUnderX, ATitledImageInAFrameKeepsItsWholePictureOnTheScreen) {
+  const FramedRow rows[] = {{"on the form", false, {240, 240}}, {"in a frame", true, {300, 280}}};
+  for (const FramedRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    LibraryHost host(kClassId, QStringLiteral("liImage"), QSize(500, 400));
+    if (row.inFrame) {
+      auto* frame = new QFrame(&host.form());
+      frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      frame->setLineWidth(2);
+      frame->setGeometry(60, 40, 300, 300);
+      host.PutInto(frame);
+    }
+    host.control().InitProperties();
+    host.Set(dispid::Picture, QVariant::fromValue(Disc()));
+    host.form().show();
+    ASSERT_TRUE(XInput::Focus(&host.form()));
+    host.Let(dispid::Style, VitraneParentTitled);
+    XInput::Settle(300);
+    EXPECT_EQ(host.form().size(), row.wantForm);
+
+    const QImage screen = Screen();
+    const QPoint origin = host.widget()->mapToGlobal(QPoint(0, 0));
+    struct Probe {
+      const char* what;
+      QPoint at;  // in the picture
+      QRgb want;
+    };
+    const Probe probes[] = {
+        {"the ring's right end", {237, 120}, kRing}, {"the ring's bottom", {120, 237}, kRing},
+        {"the ring's left end", {2, 120}, kRing},    {"the disc", {120, 120}, kDisc},
+        {"a cut corner", {3, 3}, Behind(screen)},    {"the far cut corner", {236, 236}, Behind(screen)},
+    };
+    for (const Probe& probe : probes) {
+      EXPECT_EQ(screen.pixel(origin + probe.at) & 0xffffffu, probe.want & 0xffffffu) << probe.what;
+    }
+    SaveScreen(QStringLiteral("vitrane_titled_%1.png").arg(row.inFrame ? "frame" : "form"));
+  }
+}
+
+TEST(HostedVitraneUnderX, AMaskPictureCutsTheFormWhereItCutsTheControl) {
+  constexpr QRgb kOrange = 0xffff8000;
+  QImage picture(200, 200, QImage::Format_RGB32);
+  picture.fill(kOrange);
+  QImage mask(200, 200, QImage::Format_RGB32);
+  mask.fill(Qt::black);
+  QPainter(&mask).fillRect(50, 50, 100, 100, QColor::fromRgb(kKey));
+
+  LibraryHost host(kClassId, QStringLiteral("liImage"), QSize(300, 300));
+  host.form().setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  host.control().InitProperties();
+  host.Set(dispid::Picture, QVariant::fromValue(picture));
+  host.Set(dispid::MaskPicture, QVariant::fromValue(mask));
+  host.Let(dispid::MaskColor, QVariant::fromValue<std::uint32_t>(0xFF00FFu));
+  host.form().move(100, 100);
+  host.form().show();
+  ASSERT_TRUE(XInput::Focus(&host.form()));
+  host.Let(dispid::Style, VitraneParentUntitled);
+  ASSERT_EQ(host.Get(dispid::Style).toInt(), VitraneParentUntitled);
+  XInput::Settle(300);
+
+  const QImage screen = Screen();
+  const QPoint origin = host.widget()->mapToGlobal(QPoint(0, 0));
+  const QRgb form = host.form().palette().color(QPalette::Window).rgb();
+  ASSERT_NE(Behind(screen) & 0xffffffu, form & 0xffffffu);
+  EXPECT_EQ(screen.pixel(origin + QPoint(20, 20)) & 0xffffffu, kOrange & 0xffffffu);
+  EXPECT_EQ(screen.pixel(origin + QPoint(197, 100)) & 0xffffffu, kOrange & 0xffffffu);
+  // Through the square the control cuts, what lies behind the form, not the form.
+  EXPECT_EQ(screen.pixel(origin + QPoint(100, 100)) & 0xffffffu, Behind(screen) & 0xffffffu);
+  EXPECT_EQ(screen.pixel(origin + QPoint(52, 52)) & 0xffffffu, Behind(screen) & 0xffffffu);
+  SaveScreen(QStringLiteral("vitrane_mask_picture.png"));
+}
+
+}  // namespace
+}  // namespace morvane::vitrane
