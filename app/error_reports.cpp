@@ -19,8 +19,8 @@ void TellUserOfError(const automation::AutomationError& error) {
   boxUp = true;
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == nullptr) owner = QApplication::activeWindow();
-  widgets::MessageBoxes().Show(owner, automation::ErrorMessageText(error), core::kMbOk | core::kMbIconStop,
-                               automation::ErrorMessageTitle(error));
+  widgets::MessageBoxes().Show(owner, automation::ErrorMessageText(error),
+                               core::kMbOk | core::kMbIconStop, automation::ErrorMessageTitle(error));
   boxUp = false;
 }
 

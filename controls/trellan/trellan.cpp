@@ -1078,7 +1078,8 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
     break;
   }
   // "(None)" names no control: a file without controls swaps nothing.
-  if ((control1 != kNone && control1 == names_[1]) || (control2 != kNone && control2 == names_[0])) Swap();
+  if ((control1 != kNone && control1 == names_[1]) || (control2 != kNone && control2 == names_[0]))
+    Swap();
 }
 
 }  // namespace morvane::trellan

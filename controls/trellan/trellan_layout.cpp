@@ -54,8 +54,8 @@ BarLimits LimitsHorizontal(const Arrangement& a, std::int32_t thickness) {
   BarLimits limits;
   limits.nearLimit = a.insets.top;
   if (a.container.height > 0) {
-    limits.farLimit = static_cast<std::int64_t>(a.container.height) - a.insets.bottom - a.borderTop -
-                      thickness;
+    limits.farLimit =
+        static_cast<std::int64_t>(a.container.height) - a.insets.bottom - a.borderTop - thickness;
   }
   return limits;
 }
@@ -172,8 +172,7 @@ Box DragSplitBar(LayoutState& state, const DragInput& input) {
 
   const std::int64_t next = static_cast<std::int64_t>(bar.top) - state.dragStart + input.cursor;
   if (next > in.top) {
-    const std::int64_t limit =
-        static_cast<std::int64_t>(c.height) - bar.height - in.bottom - borderTop;
+    const std::int64_t limit = static_cast<std::int64_t>(c.height) - bar.height - in.bottom - borderTop;
     if (next >= limit) {
       bar.top = Held(limit);
       state.panelHidden[1] = true;

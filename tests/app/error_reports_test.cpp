@@ -30,7 +30,8 @@ TEST(ErrorReports, AnErrorCaughtAtAnEventBoundaryIsShownWithItsNumberAndDescript
        "Error 380: 'lblLast' is already guided.", widgets::ProgramTitle()},
       {"the runtime's own text", AutomationError(automation::kErrOverflow), "Error 6: Overflow",
        widgets::ProgramTitle()},
-      {"with a source", AutomationError(380, QStringLiteral("Refused."), QStringLiteral("Vitrane.VitraneImage")),
+      {"with a source",
+       AutomationError(380, QStringLiteral("Refused."), QStringLiteral("Vitrane.VitraneImage")),
        "Error 380: Refused.", QStringLiteral("Vitrane.VitraneImage")},
   };
   for (const ReportRow& row : rows) {

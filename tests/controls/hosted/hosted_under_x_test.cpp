@@ -172,7 +172,8 @@ TEST(HostedTrellanUnderX, F1ShowsTheTopicBesideTheLibraryFirstThenBesideTheProgr
 
     ASSERT_TRUE(XInput::Key(QStringLiteral("F1")));
     ASSERT_TRUE(XInput::WaitUntil([] { return HelpPopup() != nullptr; }));
-    EXPECT_TRUE(HelpPopup()->text().contains(QLatin1String(row.want))) << HelpPopup()->text().toStdString();
+    EXPECT_TRUE(HelpPopup()->text().contains(QLatin1String(row.want)))
+        << HelpPopup()->text().toStdString();
     HelpPopup()->close();
   }
 }
@@ -261,7 +262,8 @@ TEST(HostedPagesUnderX, ArrowKeysStepOverEntriesThatCannotBeChosen) {
     SheetUnderX x;
     ASSERT_EQ(x.List(0)->count(), 5);
     ASSERT_EQ(x.List(0)->itemText(3), "lblGuided [guided by ucOther]");
-    if (row.firstList != nullptr) x.List(0)->setCurrentIndex(x.List(0)->findText(QLatin1String(row.firstList)));
+    if (row.firstList != nullptr)
+      x.List(0)->setCurrentIndex(x.List(0)->findText(QLatin1String(row.firstList)));
     x.FocusList(row.slot);
     ASSERT_TRUE(x.List(row.slot)->hasFocus());
     for (const auto& [key, want] : row.steps) {
@@ -284,8 +286,10 @@ TEST(HostedPagesUnderX, AControlsRefusalAtOkIsShownOverTheSheet) {
   x.other->put(dispid::SecondControl, QStringLiteral("lblLast"));
 
   ASSERT_TRUE(XInput::Key(QStringLiteral("Return")));
-  ASSERT_TRUE(XInput::WaitUntil([&] { return x.ErrorBox() != nullptr && x.ErrorBox()->isActiveWindow(); }));
-  EXPECT_EQ(x.ErrorBox()->text(), "Error 380: 'lblLast' is already guided by another Trellan 'ucOther'.");
+  ASSERT_TRUE(
+      XInput::WaitUntil([&] { return x.ErrorBox() != nullptr && x.ErrorBox()->isActiveWindow(); }));
+  EXPECT_EQ(x.ErrorBox()->text(),
+            "Error 380: 'lblLast' is already guided by another Trellan 'ucOther'.");
   SaveScreen(QStringLiteral("sheet_refusal.png"));
   // The sheet stays open with its change, and nothing reached the control.
   EXPECT_TRUE(x.sheet->isVisible());

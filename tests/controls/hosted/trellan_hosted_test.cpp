@@ -237,8 +237,7 @@ TEST(HostedTrellan, FarPositionsInAContainerWithoutSizeAreLaidOutWithoutOverflow
   const FarRow rows[] = {
       {"horizontal, far", Horizontal, {600, 0}, "Position=143165576", 143165576, 0},
       {"vertical, far", Vertical, {0, 400}, "Position=143165576", 143165576, 0},
-      {"horizontal, last pixel before the far end", Horizontal, {600, 0}, "Position=143165570",
-       143165570, 0},
+      {"horizontal, near the end", Horizontal, {600, 0}, "Position=143165570", 143165570, 0},
       // Before the near edge there is still a limit: the first panel is hidden.
       {"horizontal, far before", Horizontal, {600, 0}, "Position=-143165576", 0, 1},
   };
@@ -278,14 +277,15 @@ TEST(HostedTrellan, FarPositionsInAContainerWithoutSizeAreLaidOutWithoutOverflow
 struct LimitRow {
   const char* body;
   int barLeft;
-  int hidden;   // the panel hidden, 0 first, 1 second, -1 none
-  int saved;    // the position saved: where the bar returns to
+  int hidden;  // the panel hidden, 0 first, 1 second, -1 none
+  int saved;   // the position saved: where the bar returns to
 };
 
 TEST(HostedTrellan, AStoredPositionAtALimitHidesThatPanelWithItsFlag) {
   const LimitRow rows[] = {
       {"Position=-10", 0, 0, 200},
-      {"Position=0.4", 0, 0, 200},  // 6 twips: the bar stands on pixel 0
+      // 6 twips: the bar stands on pixel 0.
+      {"Position=0.4", 0, 0, 200},
       {"Position=1", 1, -1, 1},
       {"Position=593", 593, -1, 593},
       {"Position=594", 594, 1, 200},

@@ -75,14 +75,16 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          frame->setGeometry(0, 0, 100, 100);
          return frame;
        },
-       VitraneParentTitled, {4, 3}},
+       VitraneParentTitled,
+       {4, 3}},
       {"in a frame inside the form",
        [](QWidget& form) {
          auto* frame = new QFrame(&form);
          frame->setGeometry(10, 5, 100, 100);
          return frame;
        },
-       VitraneParentTitled, {14, 8}},
+       VitraneParentTitled,
+       {14, 8}},
       {"in a sunken frame with a border",
        [](QWidget& form) {
          auto* frame = new QFrame(&form);
@@ -91,7 +93,8 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          frame->setGeometry(60, 40, 100, 100);
          return frame;
        },
-       VitraneParentTitled, {64, 43}},
+       VitraneParentTitled,
+       {64, 43}},
       {"in a frame in a frame",
        [](QWidget& form) {
          auto* outer = new QFrame(&form);
@@ -100,7 +103,8 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          inner->setGeometry(2, 1, 100, 100);
          return static_cast<QWidget*>(inner);
        },
-       VitraneParentTitled, {9, 8}},
+       VitraneParentTitled,
+       {9, 8}},
       {"on another hosted control",
        [](QWidget& form) {
          // A user control is the parent then, not the form.
@@ -110,7 +114,8 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          other->widget()->setGeometry(0, 0, 100, 100);
          return other->widget();
        },
-       Normal, {200, 150}},
+       Normal,
+       {200, 150}},
   };
   for (const FrameRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -420,8 +420,7 @@ TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
     Arrangement a;
     a.container = row.container;
     a.insets = kFramed;
-    a.bar = row.orientation == 2 ? Box{1200, 0, row.newInstance ? 300 : 90, 100}
-                                 : Box{0, 1200, 100, 90};
+    a.bar = row.orientation == 2 ? Box{1200, 0, row.newInstance ? 300 : 90, 100} : Box{0, 1200, 100, 90};
     const BarLimits limits = ArrangeLimits(state, a);
     EXPECT_EQ(limits.nearLimit, row.wantNear);
     EXPECT_EQ(limits.farLimit, row.wantFar);
