@@ -33,7 +33,9 @@ namespace {
 // The screen as the server shows it, kept in $MORVANE_SCREENSHOTS when that is set.
 void SaveScreen(const QString& name) {
   const QString folder = qEnvironmentVariable("MORVANE_SCREENSHOTS");
-  if (!folder.isEmpty()) EXPECT_TRUE(testing::XInput::GrabScreen(folder + QLatin1Char('/') + name));
+  if (!folder.isEmpty()) {
+    EXPECT_TRUE(testing::XInput::GrabScreen(folder + QLatin1Char('/') + name));
+  }
 }
 
 }  // namespace
@@ -322,7 +324,9 @@ TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
     EXPECT_EQ(x.sheet->isVisible(), row.open);
     QObject* first = x.host->Get(dispid::FirstControl).value<QObject*>();
     EXPECT_EQ(first != nullptr ? first->objectName() : QString(), row.applied ? "tvCoord" : "");
-    if (row.open) EXPECT_FALSE(x.sheet->applyButton()->isEnabled());
+    if (row.open) {
+      EXPECT_FALSE(x.sheet->applyButton()->isEnabled());
+    }
   }
 }
 

@@ -39,7 +39,7 @@ struct Split {
     std::int32_t style = SplitterStyle;
     bool withSecond = true;
     bool withFirst = true;
-    std::optional<QSize> frame;  // the panels and the bar lie in a frame of this size
+    std::optional<QSize> frame = std::nullopt;  // the panels and the bar lie in a frame of this size
   };
 
   explicit Split(Design design) {
