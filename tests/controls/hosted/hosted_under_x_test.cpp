@@ -7,14 +7,17 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -182,6 +185,31 @@ TEST(HostedTrellanUnderX, F1ShowsTheTopicBesideTheLibraryFirstThenBesideTheProgr
 
 // ---- the Controls page, in its sheet, with the keys a user presses ----
 
+// Counts the key releases the server delivers to this process's windows.
+class KeyReleases : public QObject {
+ public:
+  KeyReleases() { qApp->installEventFilter(this); }
+  ~KeyReleases() override { qApp->removeEventFilter(this); }
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease && qobject_cast<QWindow*>(watched) != nullptr &&
+        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+      ++count;
+    }
+    return false;
+  }
+};
+
+// A key tapped through the server, once the application has had its release: on a
+// loaded machine the events may come later than the sending ends. The window that has
+// the focus keeps it.
+bool Tap(const QString& key) {
+  KeyReleases releases;
+  return XInput::Key(key) && XInput::WaitUntil([&] { return releases.count >= 1; });
+}
+
 // A splitter's sheet, shown and focused, over a form whose siblings are listed as
 // (None), tvCoord, ucScopel, lblGuided [guided by ucOther], lblLast.
 struct SheetUnderX {
@@ -203,9 +231,10 @@ struct SheetUnderX {
     sheet = std::make_unique<automation::PropertySheet>(LibraryRegistry(),
                                                         QList<automation::Control*>{&host->control()});
     sheet->show();
-    XInput::Focus(sheet.get());
+    focused = XInput::Focus(sheet.get());
     XInput::Settle(100);
   }
+  bool focused = false;
   QComboBox* List(int slot) const {
     return sheet->findChild<QComboBox*>(QStringLiteral("cbControl%1").arg(slot));
   }
@@ -262,6 +291,7 @@ TEST(HostedPagesUnderX, ArrowKeysStepOverEntriesThatCannotBeChosen) {
   for (const WalkRow& row : rows) {
     SCOPED_TRACE(row.label);
     SheetUnderX x;
+    ASSERT_TRUE(x.focused);
     ASSERT_EQ(x.List(0)->count(), 5);
     ASSERT_EQ(x.List(0)->itemText(3), "lblGuided [guided by ucOther]");
     if (row.firstList != nullptr)
@@ -269,7 +299,7 @@ TEST(HostedPagesUnderX, ArrowKeysStepOverEntriesThatCannotBeChosen) {
     x.FocusList(row.slot);
     ASSERT_TRUE(x.List(row.slot)->hasFocus());
     for (const auto& [key, want] : row.steps) {
-      ASSERT_TRUE(XInput::Key(QLatin1String(key)));
+      ASSERT_TRUE(Tap(QLatin1String(key)));
       EXPECT_EQ(x.List(row.slot)->currentText(), want) << key;
       EXPECT_FALSE(x.List(row.slot)->view()->isVisible()) << "the list stays closed";
     }
@@ -281,7 +311,8 @@ TEST(HostedPagesUnderX, AControlsRefusalAtOkIsShownOverTheSheet) {
   ASSERT_TRUE(manager.Running());
   SheetUnderX x;
   x.FocusList(0);
-  ASSERT_TRUE(XInput::Key(QStringLiteral("End")));
+  ASSERT_TRUE(x.focused);
+  ASSERT_TRUE(Tap(QStringLiteral("End")));
   ASSERT_EQ(x.List(0)->currentText(), "lblLast");
   ASSERT_TRUE(x.sheet->applyButton()->isEnabled());
   // Meanwhile another bar takes the control.
@@ -318,9 +349,14 @@ TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
     SCOPED_TRACE(row.key);
     SheetUnderX x;
     x.FocusList(0);
-    ASSERT_TRUE(XInput::Key(QStringLiteral("Down")));
+    ASSERT_TRUE(x.focused);
+    ASSERT_TRUE(Tap(QStringLiteral("Down")));
     ASSERT_EQ(x.List(0)->currentText(), "tvCoord");
     ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QLatin1String(row.key)));
+    // What the button does shows once the keys have arrived: the sheet closes, or the
+    // choice is applied.
+    auto applied = [&] { return x.host->Get(dispid::FirstControl).value<QObject*>() != nullptr; };
+    EXPECT_TRUE(XInput::WaitUntil([&] { return row.open ? applied() : !x.sheet->isVisible(); }));
     EXPECT_EQ(x.sheet->isVisible(), row.open);
     QObject* first = x.host->Get(dispid::FirstControl).value<QObject*>();
     EXPECT_EQ(first != nullptr ? first->objectName() : QString(), row.applied ? "tvCoord" : "");
@@ -364,6 +400,42 @@ QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage
 // A screen pixel far from every window: what shows where a window is cut away.
 QRgb Behind(const QImage& screen) { return screen.pixel(screen.width() - 5, screen.height() - 5); }
 
+// A pixel of the control's picture as the screen should show it.
+struct Probe {
+  const char* what;
+  QPoint at;         // in the control
+  QRgb want;         // ignored for a cut pixel
+  bool cut = false;  // shows what lies behind the window
+};
+
+// The probes the screen does not show as wanted, with the colour it shows.
+std::vector<std::string> Mismatches(const QImage& screen, QPoint origin,
+                                    const std::vector<Probe>& probes) {
+  std::vector<std::string> wrong;
+  for (const Probe& probe : probes) {
+    const QRgb shown = screen.pixel(origin + probe.at) & 0xffffffu;
+    const QRgb want = (probe.cut ? Behind(screen) : probe.want) & 0xffffffu;
+    if (shown != want) {
+      wrong.push_back(std::string(probe.what) + ": " + QString::number(shown, 16).toStdString() +
+                      " instead of " + QString::number(want, 16).toStdString());
+    }
+  }
+  return wrong;
+}
+
+// Waits until the screen shows the probes as wanted (the window manager and the
+// server follow the window's shape and paint in their own time); what it then still
+// shows wrong.
+std::vector<std::string> ScreenShows(const QWidget* control, const std::vector<Probe>& probes) {
+  const QPoint origin = control->mapToGlobal(QPoint(0, 0));
+  std::vector<std::string> wrong;
+  XInput::WaitUntil([&] {
+    wrong = Mismatches(Screen(), origin, probes);
+    return wrong.empty();
+  });
+  return wrong;
+}
+
 struct FramedRow {
   const char* label;
   bool inFrame;  // in a sunken frame at (60, 40), else on the form itself
@@ -389,24 +461,15 @@ TEST(HostedVitraneUnderX, ATitledImageInAFrameKeepsItsWholePictureOnTheScreen) {
     host.form().show();
     ASSERT_TRUE(XInput::Focus(&host.form()));
     host.Let(dispid::Style, VitraneParentTitled);
-    XInput::Settle(300);
+    XInput::WaitUntil([&] { return host.form().size() == row.wantForm; });
     EXPECT_EQ(host.form().size(), row.wantForm);
 
-    const QImage screen = Screen();
-    const QPoint origin = host.widget()->mapToGlobal(QPoint(0, 0));
-    struct Probe {
-      const char* what;
-      QPoint at;  // in the picture
-      QRgb want;
-    };
-    const Probe probes[] = {
+    const std::vector<Probe> probes = {
         {"the ring's right end", {237, 120}, kRing}, {"the ring's bottom", {120, 237}, kRing},
         {"the ring's left end", {2, 120}, kRing},    {"the disc", {120, 120}, kDisc},
-        {"a cut corner", {3, 3}, Behind(screen)},    {"the far cut corner", {236, 236}, Behind(screen)},
+        {"a cut corner", {3, 3}, 0, true},           {"the far cut corner", {236, 236}, 0, true},
     };
-    for (const Probe& probe : probes) {
-      EXPECT_EQ(screen.pixel(origin + probe.at) & 0xffffffu, probe.want & 0xffffffu) << probe.what;
-    }
+    EXPECT_EQ(ScreenShows(host.widget(), probes), std::vector<std::string>{});
     SaveScreen(QStringLiteral("vitrane_titled_%1.png").arg(row.inFrame ? "frame" : "form"));
   }
 }
@@ -430,17 +493,17 @@ TEST(HostedVitraneUnderX, AMaskPictureCutsTheFormWhereItCutsTheControl) {
   ASSERT_TRUE(XInput::Focus(&host.form()));
   host.Let(dispid::Style, VitraneParentUntitled);
   ASSERT_EQ(host.Get(dispid::Style).toInt(), VitraneParentUntitled);
-  XInput::Settle(300);
 
-  const QImage screen = Screen();
-  const QPoint origin = host.widget()->mapToGlobal(QPoint(0, 0));
   const QRgb form = host.form().palette().color(QPalette::Window).rgb();
-  ASSERT_NE(Behind(screen) & 0xffffffu, form & 0xffffffu);
-  EXPECT_EQ(screen.pixel(origin + QPoint(20, 20)) & 0xffffffu, kOrange & 0xffffffu);
-  EXPECT_EQ(screen.pixel(origin + QPoint(197, 100)) & 0xffffffu, kOrange & 0xffffffu);
+  ASSERT_NE(Behind(Screen()) & 0xffffffu, form & 0xffffffu);
   // Through the square the control cuts, what lies behind the form, not the form.
-  EXPECT_EQ(screen.pixel(origin + QPoint(100, 100)) & 0xffffffu, Behind(screen) & 0xffffffu);
-  EXPECT_EQ(screen.pixel(origin + QPoint(52, 52)) & 0xffffffu, Behind(screen) & 0xffffffu);
+  const std::vector<Probe> probes = {
+      {"the picture", {20, 20}, kOrange},
+      {"the picture's right", {197, 100}, kOrange},
+      {"the middle of the square", {100, 100}, 0, true},
+      {"the square's corner", {52, 52}, 0, true},
+  };
+  EXPECT_EQ(ScreenShows(host.widget(), probes), std::vector<std::string>{});
   SaveScreen(QStringLiteral("vitrane_mask_picture.png"));
 }
 
