@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "app/app_context.h"
+#include "app/error_reports.h"
 #include "app/main_window.h"
 #include "platform/core/version_record.h"
+#include "platform/widgets/automation/automation_error.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
   // The arguments as their bytes, Qt's own options already taken out of argv: a file
   // name that is not UTF-8 would not survive QApplication::arguments().
   std::vector<std::string> arguments(argv + 1, argv + argc);
+  // What the window's controls and handlers refuse is shown to the user.
+  const morvane::automation::ScopedErrorHandler errors(&morvane::app::TellUserOfError);
   std::unique_ptr<morvane::app::MainWindow> window;
   try {
     window = std::make_unique<morvane::app::MainWindow>(

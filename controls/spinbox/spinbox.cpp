@@ -590,6 +590,8 @@ void SpinBox::InitProperties() {
 
 void SpinBox::ReadProperties(const automation::PropertyBag& bag) {
   using namespace automation;
+  // Taking the stored design is no change of it: the setters announce nothing meanwhile.
+  const PropertyReading reading(*this);
   // A key that fails to read or to apply is skipped.
   ReadKey([&] { LetBackColor(ToColor(bag.read("BackColor", Color(0x80000005u)))); });
   ReadKey([&] {

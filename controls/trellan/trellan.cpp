@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QIcon>
@@ -15,7 +16,9 @@
 #include <QRegion>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,6 +29,7 @@
 #include "controls/trellan/trellan_typelib.h"
 #include "platform/core/ini_profile.h"
 #include "platform/gui/ole_color.h"
+#include "platform/widgets/automation/class_registry.h"
 #include "platform/widgets/automation/control_events.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "platform/widgets/help_viewer.h"
@@ -40,7 +44,12 @@ constexpr int kHelpContext = 503;
 const QString kNone = QStringLiteral("(None)");
 
 std::int32_t Px(std::int32_t twips) { return core::TwipsToPixels(twips); }
-std::int32_t Tw(std::int32_t pixels) { return pixels * kTwipsPerPixel; }
+// A widget may stand farther out than 32 bits of twips reach: held at the range's ends.
+std::int32_t Tw(std::int32_t pixels) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(core::PixelsToTwips(pixels),
+                                                            std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
 QRect PixelRect(const Box& b) { return {Px(b.left), Px(b.top), Px(b.width), Px(b.height)}; }
 
 // The library's icon 1 for its About box: a small bar between two panels.
@@ -61,6 +70,24 @@ bool IsDesignerContainer(const QString& kind) {
 }
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
+
+// An address inside this library, to find the folder it was loaded from.
+const char kLibraryAnchor = 0;
+
+// The control's help topics: beside its library, where it is installed with them, or
+// else beside the program that hosts it. Neither: the name as it is, which the viewer
+// reports as missing.
+QString HelpTopicsFile(const QString& helpFile) {
+  QStringList folders;
+  const QString library = automation::LibraryPathOf(&kLibraryAnchor);
+  if (!library.isEmpty()) folders << QFileInfo(library).absolutePath();
+  folders << widgets::HelpFolder();
+  for (const QString& folder : folders) {
+    const QString topics = widgets::TopicsFileFor(helpFile, folder);
+    if (QFileInfo(topics).isFile()) return topics;
+  }
+  return helpFile;
+}
 
 // The splitters on a form (the class has no meta-object of its own, so no qobject_cast).
 QList<Trellan*> TrellansOn(const QWidget* form) {
@@ -366,6 +393,27 @@ Insets Trellan::ContainerInsets(QWidget* container) const {
   return GetContainerInsets(border, !window, aligned);
 }
 
+Arrangement Trellan::CurrentArrangement() const {
+  Arrangement a;
+  a.container = BoxOf(Container());
+  a.insets = ContainerInsets(Container());
+  a.bar = BoxOf(this);
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (guided_[i]) a.guided[i] = BoxOf(guided_[i]);
+  }
+  return a;
+}
+
+int Trellan::LimitAt(std::int32_t twips) const {
+  if (Container() == nullptr) return -1;
+  // The bar stands on whole pixels.
+  const std::int64_t landed = Tw(Px(twips));
+  const BarLimits limits = ArrangeLimits(state_, CurrentArrangement());
+  if (landed <= limits.nearLimit) return 0;
+  if (limits.farLimit && landed >= *limits.farLimit) return 1;
+  return -1;
+}
+
 void Trellan::ArrangeGuidedControls(bool containerChanged) {
   if (window() == nullptr || arrangeLock_ >= 1 || ReadingProperties()) return;
   if (Container() == nullptr) return;
@@ -378,13 +426,7 @@ void Trellan::ArrangeGuidedControls(bool containerChanged) {
   if (shown_ && !CheckTrellanContainer()) return;
   QWidget* container = Container();
 
-  Arrangement a;
-  a.container = BoxOf(container);
-  a.insets = ContainerInsets(container);
-  a.bar = BoxOf(this);
-  for (std::size_t i = 0; i < 2; ++i) {
-    if (guided_[i]) a.guided[i] = BoxOf(guided_[i]);
-  }
+  Arrangement a = CurrentArrangement();
   trellan::ArrangeGuidedControls(state_, a, containerChanged);
 
   for (std::size_t i = 0; i < 2; ++i) {
@@ -915,8 +957,8 @@ void Trellan::keyReleaseEvent(QKeyEvent* event) {
       const int context = site() != nullptr ? site()->helpContextId() : 0;
       if (!hostHelp && context == 0) {
         QString error;
-        if (!widgets::HelpViewer::ShowContextPopup(helpFileName_, kHelpContext, QCursor::pos(),
-                                                   &error)) {
+        if (!widgets::HelpViewer::ShowContextPopup(HelpTopicsFile(helpFileName_), kHelpContext,
+                                                   QCursor::pos(), &error)) {
           automation::ReportError(AutomationError(53, error));
         }
       }
@@ -1014,13 +1056,15 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
   if (hidden2) state_.panelHidden[1] = *hidden2 > 0;
   if (orientation) LetOrientation(core::RoundToInt32(*orientation));
   const std::int32_t current = BarPosition();
-  std::int32_t position = pixels ? core::RoundToInt32(*pixels * kTwipsPerPixel) : current;
-  if (position == 0) position = current;
+  std::int32_t position = pixels ? core::RoundToInt32(*pixels * kTwipsPerPixel) : 0;
+  const bool given = position != 0;
+  if (!given) position = current;
   const bool anyHidden = state_.panelHidden[0] || state_.panelHidden[1];
-  if (!anyHidden && position < 0) {
-    // A place before the near edge hides the first panel, the regular way: its flag
-    // is set and the bar returns to where it stood.
-    TogglePanel(0);
+  const int limit = given && !anyHidden ? LimitAt(position) : -1;
+  if (limit >= 0) {
+    // A place the arrangement holds at a limit hides that panel, the regular way: its
+    // flag is set and the bar returns to where it stood.
+    TogglePanel(limit);
   } else if (!anyHidden && current != position) {
     LetBarPosition(position);
   }
@@ -1033,7 +1077,9 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
     if (position >= 0) savedBarPosition_ = position;
     break;
   }
-  if (control1 == names_[1] || control2 == names_[0]) Swap();
+  // "(None)" names no control: a file without controls swaps nothing.
+  if ((control1 != kNone && control1 == names_[1]) || (control2 != kNone && control2 == names_[0]))
+    Swap();
 }
 
 }  // namespace morvane::trellan

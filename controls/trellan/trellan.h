@@ -150,6 +150,12 @@ class Trellan : public QWidget, public automation::ControlBase<Trellan> {
   void WatchContainer();
   QString SectionFor(const QString& section) const;
   Box BoxOf(const QWidget* widget) const;
+  // The geometry the layout starts from: the container, its insets, the bar and the
+  // guided controls as they stand.
+  Arrangement CurrentArrangement() const;
+  // The panel (0 first, 1 second) whose limit the bar at `twips` stands at or beyond,
+  // -1 for none.
+  int LimitAt(std::int32_t twips) const;
   Insets ContainerInsets(QWidget* container) const;
   void RaiseMouse(automation::DispId id, QMouseEvent* event, Qt::MouseButtons buttons);
 

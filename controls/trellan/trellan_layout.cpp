@@ -1,6 +1,7 @@
 #include "controls/trellan/trellan_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace morvane::trellan {
 
@@ -40,13 +41,47 @@ namespace {
 Box Transposed(const Box& b) { return {b.top, b.left, b.height, b.width}; }
 Insets Transposed(const Insets& i) { return {i.top, i.left, i.bottom, i.right}; }
 
-// `along` is the container's position on the moving axis, `stored*` the state's
-// fields of that axis.
+// Geometry is 32-bit, but the sums of a place far out (a restored position, a bar the
+// host put there) and a thickness are not: they are taken in 64 bits and held within
+// the 32-bit range where they are stored.
+std::int32_t Held(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
+// The limits of a horizontal bar of the given thickness.
+BarLimits LimitsHorizontal(const Arrangement& a, std::int32_t thickness) {
+  BarLimits limits;
+  limits.nearLimit = a.insets.top;
+  if (a.container.height > 0) {
+    limits.farLimit =
+        static_cast<std::int64_t>(a.container.height) - a.insets.bottom - a.borderTop - thickness;
+  }
+  return limits;
+}
+
+Arrangement TransposedArrangement(const Arrangement& layout) {
+  Arrangement t = layout;
+  t.container = Transposed(layout.container);
+  t.insets = Transposed(layout.insets);
+  std::swap(t.borderLeft, t.borderTop);
+  t.bar = Transposed(layout.bar);
+  for (auto& guided : t.guided) {
+    if (guided) guided = Transposed(*guided);
+  }
+  return t;
+}
+
+std::int32_t Thickness(const LayoutState& state, const Arrangement& horizontal) {
+  return state.newInstance ? 6 * kTwipsPerPixel : horizontal.bar.height;
+}
+
+// `stored*` are the state's fields of the axis the bar moves on.
 void ArrangeHorizontal(LayoutState& state, Arrangement& a, bool containerChanged,
                        std::int32_t& storedTop, std::int32_t& storedHeight) {
   const Box& c = a.container;
   const Insets& in = a.insets;
-  if (state.newInstance) a.bar.height = 6 * kTwipsPerPixel;
+  a.bar.height = Thickness(state, a);
   a.bar.left = in.left;
   std::int64_t pos = a.bar.top;
   if (containerChanged) {
@@ -62,41 +97,42 @@ void ArrangeHorizontal(LayoutState& state, Arrangement& a, bool containerChanged
       storedHeight = c.height;
     }
   }
-  pos = std::max<std::int64_t>(pos, in.top);
-  if (c.height > 0) {
-    pos = std::min<std::int64_t>(
-        pos, static_cast<std::int64_t>(c.height) - in.bottom - a.borderTop - a.bar.height);
-  }
-  a.bar.top = static_cast<std::int32_t>(pos);
+  const BarLimits limits = LimitsHorizontal(a, a.bar.height);
+  pos = std::max(pos, limits.nearLimit);
+  if (limits.farLimit) pos = std::min(pos, *limits.farLimit);
+  a.bar.top = Held(pos);
   state.barPosition = a.bar.top;
+  const std::int64_t barEnd = static_cast<std::int64_t>(a.bar.top) + a.bar.height;
 
   if (a.guided[0]) {
     Box& first = *a.guided[0];
     first.left = in.left;
     first.top = in.top;
-    first.height = std::max(a.bar.top - first.top, 0);
+    first.height = Held(std::max<std::int64_t>(static_cast<std::int64_t>(a.bar.top) - first.top, 0));
     a.visible[0] = first.height > 0;
   }
   std::int32_t moverSize = 0;
   if (a.guided[1]) {
     Box& second = *a.guided[1];
     second.left = in.left;
-    second.top = a.bar.top + a.bar.height;
+    second.top = Held(barEnd);
     if (state.style == 1) {
       moverSize = second.height;
     } else {
-      second.height = std::max(c.height - second.top - in.bottom - a.borderTop, 0);
+      second.height = Held(std::max<std::int64_t>(
+          static_cast<std::int64_t>(c.height) - second.top - in.bottom - a.borderTop, 0));
       a.visible[1] = second.height > 0;
     }
   }
-  if (c.width > in.left + in.right + a.borderLeft) {
-    a.bar.width = c.width - in.left - in.right - a.borderLeft;
+  const std::int64_t across = static_cast<std::int64_t>(c.width) - in.left - in.right - a.borderLeft;
+  if (across > 0) {
+    a.bar.width = Held(across);
     for (auto& guided : a.guided) {
       if (guided) guided->width = a.bar.width;
     }
   }
   if (state.style == 1 && moverSize >= 1) {
-    a.container.height = a.bar.top + a.bar.height + moverSize + in.bottom + a.borderTop;
+    a.container.height = Held(barEnd + moverSize + in.bottom + a.borderTop);
     a.containerResized = true;
   }
 }
@@ -108,14 +144,7 @@ void ArrangeGuidedControls(LayoutState& state, Arrangement& layout, bool contain
     ArrangeHorizontal(state, layout, containerChanged, state.containerTop, state.containerHeight);
     return;
   }
-  Arrangement t = layout;
-  t.container = Transposed(layout.container);
-  t.insets = Transposed(layout.insets);
-  std::swap(t.borderLeft, t.borderTop);
-  t.bar = Transposed(layout.bar);
-  for (auto& guided : t.guided) {
-    if (guided) guided = Transposed(*guided);
-  }
+  Arrangement t = TransposedArrangement(layout);
   ArrangeHorizontal(state, t, containerChanged, state.containerLeft, state.containerWidth);
   layout.container = Transposed(t.container);
   layout.bar = Transposed(t.bar);
@@ -124,6 +153,12 @@ void ArrangeGuidedControls(LayoutState& state, Arrangement& layout, bool contain
   }
   layout.visible = t.visible;
   layout.containerResized = t.containerResized;
+}
+
+BarLimits ArrangeLimits(const LayoutState& state, const Arrangement& layout) {
+  if (!state.vertical()) return LimitsHorizontal(layout, Thickness(state, layout));
+  const Arrangement t = TransposedArrangement(layout);
+  return LimitsHorizontal(t, Thickness(state, t));
 }
 
 Box DragSplitBar(LayoutState& state, const DragInput& input) {
@@ -139,10 +174,10 @@ Box DragSplitBar(LayoutState& state, const DragInput& input) {
   if (next > in.top) {
     const std::int64_t limit = static_cast<std::int64_t>(c.height) - bar.height - in.bottom - borderTop;
     if (next >= limit) {
-      bar.top = static_cast<std::int32_t>(limit);
+      bar.top = Held(limit);
       state.panelHidden[1] = true;
     } else {
-      bar.top = static_cast<std::int32_t>(next);
+      bar.top = Held(next);
     }
   } else {
     bar.top = in.top;

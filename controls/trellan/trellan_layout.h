@@ -75,6 +75,14 @@ struct Arrangement {
 // container's size (or a refresh): the resize mode then moves the bar.
 void ArrangeGuidedControls(LayoutState& state, Arrangement& layout, bool containerChanged);
 
+// Where an arrangement lets the bar stand along its axis (twips): never before the near
+// limit, never past the far one; a container without size has no far limit.
+struct BarLimits {
+  std::int64_t nearLimit = 0;
+  std::optional<std::int64_t> farLimit;
+};
+BarLimits ArrangeLimits(const LayoutState& state, const Arrangement& layout);
+
 // One drag step: the bar follows the cursor (twips, along the moving axis) within the
 // inner area; pushing it to an end marks that panel hidden. Returns the bar's box.
 struct DragInput {

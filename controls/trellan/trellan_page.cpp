@@ -157,6 +157,42 @@ void ControlsPage::FollowChoice(int slot) {
   }
 }
 
+bool ControlsPage::Refused(int slot, int index) const {
+  const QString entry = lists_.at(static_cast<std::size_t>(slot))->itemText(index);
+  const QString other = lists_.at(static_cast<std::size_t>(1 - slot))->currentText();
+  return entry.contains(QLatin1String("[guided by")) || (index != 0 && entry == other);
+}
+
+bool ControlsPage::ArrowStep(int slot, const QKeyEvent& key) {
+  // Steps with Ctrl, Alt or Meta are the list's own (Alt+Down opens it).
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  QComboBox* list = lists_.at(static_cast<std::size_t>(slot));
+  const int count = list->count();
+  int from = list->currentIndex();
+  int step = 0;
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp: step = -1; break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown: step = 1; break;
+    case Qt::Key_Home:
+      from = -1;
+      step = 1;
+      break;
+    case Qt::Key_End:
+      from = count;
+      step = -1;
+      break;
+    default: return false;
+  }
+  // An entry that cannot be chosen is stepped over; with none left that way the list
+  // stays where it was.
+  int to = from + step;
+  while (to >= 0 && to < count && Refused(slot, to)) to += step;
+  if (to >= 0 && to < count && to != list->currentIndex()) list->setCurrentIndex(to);
+  return true;
+}
+
 void ControlsPage::ApplyChanges() {
   apply();
   Announce(false);
@@ -198,6 +234,15 @@ void ControlsPage::KeyUp(int slot, int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool ControlsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    for (int slot = 0; slot < 2; ++slot) {
+      if (watched != lists_[static_cast<std::size_t>(slot)]) continue;
+      bool stepped = false;
+      automation::CatchAtEventBoundary(
+          [&] { stepped = ArrowStep(slot, *static_cast<QKeyEvent*>(event)); });
+      if (stepped) return true;
+    }
+  }
   if (event->type() == QEvent::KeyRelease) {
     for (int slot = 0; slot < 2; ++slot) {
       if (watched == lists_[static_cast<std::size_t>(slot)]) {

@@ -8,6 +8,7 @@
 #include "platform/widgets/automation/property_page.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 namespace morvane::trellan {
@@ -61,6 +62,12 @@ class ControlsPage : public QWidget, public automation::PropertyPage {
   // The rules of a choice, run for each change of a list's entry.
   void FollowChoice(int slot);
   void KeyUp(int slot, int key, Qt::KeyboardModifiers modifiers);
+  // An entry that cannot be chosen in the list: one guided by another splitter, or
+  // the control the other list shows.
+  bool Refused(int slot, int index) const;
+  // An arrow key on the closed list, walked past refused entries; false for any
+  // other key, which the list takes as usual.
+  bool ArrowStep(int slot, const QKeyEvent& key);
 
   QPointer<Trellan> target_;
   std::array<QLabel*, 2> headings_{};

@@ -67,12 +67,11 @@ QWidget* VitraneImage::Form() const {
 }
 
 void VitraneImage::ApplyFormRegion(QWidget* form) {
-  // The region is cut with the mask colour the control shows, and lies where the
-  // control lies in the window, so the form keeps exactly the pixels shown.
-  std::optional<QRegion> region = CutWindowRegion(form, shown_, maskColorShown_, true);
-  if (!region) return;
-  region->translate(mapTo(form, QPoint(0, 0)));
-  SetWindowRegion(form, *region);
+  // The form keeps exactly the pixels the control shows, where it shows them: the
+  // region is the control's own shape, cut from its mask picture when it has one.
+  if (shown_.isNull()) return;
+  const QRegion shown = mask().isEmpty() ? QRegion(rect()) : shape_;
+  SetWindowRegion(form, shown.translated(mapTo(form, QPoint(0, 0))));
 }
 
 // --- life cycle -------------------------------------------------------------------
@@ -192,9 +191,8 @@ void VitraneImage::RebuildMask() {
     autoSize_ = ControlToPicture;
     maskColor_ = kWhite;
   }
-  // A system colour is resolved here once; the form's region uses the same colour.
+  // A system colour is resolved here once; the form's region is this same shape.
   const QRgb maskRgb = PixelOf(maskColor_);
-  maskColorShown_ = gui::QRgbToOle(maskRgb);
   if (!hasMaskPicture_) {
     region = IsIcon(shown_) ? RegionOfPicture(shown_, 0) : RegionOfPicture(shown_, maskRgb);
   } else {
@@ -471,7 +469,12 @@ void VitraneImage::ShapeForm(QWidget* form, std::int32_t value) {
   // The client area's top left is the window's on a form without frame; a framed
   // form keeps its frame outside the client area, which the picture fills.
   if (pos() != QPoint(0, 0)) move(0, 0);
-  if (value == VitraneParentTitled) form->resize(size());
+  // The form reaches to the control's far corner: a control in a frame lies the
+  // frame's offset into the form, and its picture must not be cut off.
+  if (value == VitraneParentTitled) {
+    const QPoint at = mapTo(form, QPoint(0, 0));
+    form->resize(at.x() + width(), at.y() + height());
+  }
   if (UserMode()) {
     const bool enabled = form->isEnabled();
     form->setEnabled(false);

@@ -1,8 +1,8 @@
 #include "platform/widgets/automation/automation_error.h"
 
+#include <QGuiApplication>
 #include <QtGlobal>
 
-#include <mutex>
 #include <utility>
 
 namespace morvane::automation {
@@ -40,6 +40,19 @@ ErrorHandler& Handler() {
 }  // namespace
 
 void SetErrorHandler(ErrorHandler handler) { Handler() = std::move(handler); }
+
+ScopedErrorHandler::ScopedErrorHandler(ErrorHandler handler)
+    : previous_(std::exchange(Handler(), std::move(handler))) {}
+
+ScopedErrorHandler::~ScopedErrorHandler() { Handler() = std::move(previous_); }
+
+QString ErrorMessageText(const AutomationError& error) {
+  return QStringLiteral("Error %1: %2").arg(error.number()).arg(error.description());
+}
+
+QString ErrorMessageTitle(const AutomationError& error) {
+  return error.source().isEmpty() ? QGuiApplication::applicationDisplayName() : error.source();
+}
 
 void ReportError(const AutomationError& error) {
   if (Handler()) {

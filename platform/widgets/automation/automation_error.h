@@ -45,11 +45,29 @@ class MORVANE_AUTOMATION_API AutomationError : public std::exception {
 };
 
 // Where errors caught at an event boundary go. The default handler writes a warning;
-// the program installs one that tells the user. Passing an empty function restores
-// the default.
+// the program installs one that tells the user, and a property sheet one that shows
+// the error over itself while it is up. Passing an empty function restores the
+// default.
 using ErrorHandler = std::function<void(const AutomationError&)>;
 MORVANE_AUTOMATION_API void SetErrorHandler(ErrorHandler handler);
 MORVANE_AUTOMATION_API void ReportError(const AutomationError& error);
+
+// Puts a handler in place for the object's lifetime, and the one it found back after.
+class MORVANE_AUTOMATION_API ScopedErrorHandler {
+ public:
+  explicit ScopedErrorHandler(ErrorHandler handler);
+  ~ScopedErrorHandler();
+  ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+  ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+ private:
+  ErrorHandler previous_;
+};
+
+// What a user is told of an error: its number and its description.
+MORVANE_AUTOMATION_API QString ErrorMessageText(const AutomationError& error);
+// The title of that message: the error's source, or the application's name.
+MORVANE_AUTOMATION_API QString ErrorMessageTitle(const AutomationError& error);
 
 // Runs `body` and hands any AutomationError (or other exception, as error 5) to the
 // error handler instead of letting it unwind into Qt. Returns false when it caught.

@@ -1,6 +1,7 @@
 #include "platform/widgets/automation/property_sheet.h"
 
 #include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -12,6 +13,20 @@
 
 namespace morvane::automation {
 
+namespace {
+
+// The error as a message box over the sheet; the sheet stays as it was behind it.
+void ShowErrorOver(QWidget* owner, const AutomationError& error) {
+  auto* box = new QMessageBox(QMessageBox::Critical, ErrorMessageTitle(error), ErrorMessageText(error),
+                              QMessageBox::Ok, owner);
+  box->setObjectName(QStringLiteral("ErrorBox"));
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
+}
+
+}  // namespace
+
 PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& objects, QWidget* owner)
     : QDialog(owner) {
   setObjectName(QStringLiteral("PropertySheet"));
@@ -20,6 +35,9 @@ PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& obj
   buttons_ = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   apply_ = buttons_->button(QDialogButtonBox::Apply);
+  buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  apply_->setText(QStringLiteral("&Apply"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons_);
@@ -40,7 +58,23 @@ PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& obj
   connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+void PropertySheet::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // While the sheet is up, an error of a page or of a control it applies to is shown
+  // over it.
+  if (!errors_) {
+    errors_ = std::make_unique<ScopedErrorHandler>(
+        [this](const AutomationError& error) { ShowErrorOver(this, error); });
+  }
+}
+
+void PropertySheet::hideEvent(QHideEvent* event) {
+  errors_.reset();
+  QDialog::hideEvent(event);
+}
+
 PropertySheet::~PropertySheet() {
+  errors_.reset();
   // The pages go with the tabs; they must not call back into a sheet half gone.
   for (PropertyPage* page : pages_) page->SetChangedHandler(nullptr);
 }

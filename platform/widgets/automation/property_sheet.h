@@ -4,8 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+#include "platform/widgets/automation/automation_error.h"
 #include "platform/widgets/automation/automation_export.h"
 
 class QDialogButtonBox;
@@ -21,7 +23,8 @@ class PropertyPage;
 // The frame in which a host shows the property pages of the selected controls: the
 // pages the first control names, in its order, one tab each, made through the
 // registry; with OK (apply and close), Cancel and Apply (enabled while a page holds
-// changes). A control's error on Apply is reported and the sheet stays open. A page
+// changes). A control's error on Apply is reported and the sheet stays open; while
+// the sheet is up, reported errors are shown over it, number and description. A page
 // that no library makes raises error 429 from the constructor.
 class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
  public:
@@ -35,6 +38,10 @@ class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
   // was reported).
   bool Apply();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   void UpdateApply();
 
@@ -42,6 +49,7 @@ class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
   QDialogButtonBox* buttons_ = nullptr;
   QPushButton* apply_ = nullptr;
   std::vector<PropertyPage*> pages_;
+  std::unique_ptr<ScopedErrorHandler> errors_;
 };
 
 // Shows the sheet modal over the owner; returns whether the user closed it with OK.

@@ -139,12 +139,13 @@ TEST(HostedPages, KeysOnTheControlsPageFollowTheRulesOfClicks) {
   const ChoiceRow rows[] = {
       {"a guided control, pasted", 0, "pnlG [guided by ucOther]",
        [](QComboBox* l) { Paste(l, QStringLiteral("pnlG [guided by ucOther]")); }, "(None)", true},
-      {"a guided control, by the arrow", 0, "pnlG [guided by ucOther]",
+      // An arrow steps over what cannot be chosen, and at the end stays where it was.
+      {"a guided control, by the arrow", 0, nullptr,
        [](QComboBox* l) {
          QTest::keyClick(l, Qt::Key_Down);
          QTest::keyClick(l, Qt::Key_Down);
        },
-       "(None)", true},
+       "pnlB", true},
       {"Delete", 0, "(None)", [](QComboBox* l) { QTest::keyClick(l, Qt::Key_Delete); }, "(None)", true},
       {"Ctrl+X", 0, "(None)", [](QComboBox* l) { QTest::keyClick(l, Qt::Key_X, Qt::ControlModifier); },
        "(None)", true},

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "controls/trellan/trellan_typelib.h"
@@ -24,9 +25,11 @@ namespace {
 using testing::LibraryHost;
 using testing::Settle;
 
-// A bar between two panels of a 600 x 400 form, from stored design data.
+// A bar between two panels of a 600 x 400 form, or of a frame at the form's corner,
+// from stored design data.
 struct Split {
   std::unique_ptr<LibraryHost> host;
+  QFrame* frame = nullptr;
   QFrame* first = nullptr;
   QFrame* second = nullptr;
 
@@ -35,16 +38,27 @@ struct Split {
     bool moveable = true;
     std::int32_t style = SplitterStyle;
     bool withSecond = true;
+    bool withFirst = true;
+    std::optional<QSize> frame = std::nullopt;  // the panels and the bar lie in a frame of this size
   };
 
   explicit Split(Design design) {
     host = std::make_unique<LibraryHost>(kClassId, QStringLiteral("ucTrellan"));
-    first = new QFrame(&host->form());
+    QWidget* container = &host->form();
+    if (design.frame) {
+      frame = new QFrame(&host->form());
+      frame->setObjectName(QStringLiteral("fraPanels"));
+      frame->setGeometry(QRect(QPoint(0, 0), *design.frame));
+      host->PutInto(frame);
+      container = frame;
+    }
+    first = new QFrame(container);
     first->setObjectName(QStringLiteral("pnlFirst"));
-    second = new QFrame(&host->form());
+    second = new QFrame(container);
     second->setObjectName(QStringLiteral("pnlSecond"));
     automation::PropertyBag bag;
-    bag.write(QStringLiteral("FirstControl"), QStringLiteral("pnlFirst"));
+    bag.write(QStringLiteral("FirstControl"),
+              design.withFirst ? QStringLiteral("pnlFirst") : QStringLiteral("(None)"));
     bag.write(QStringLiteral("SecondControl"),
               design.withSecond ? QStringLiteral("pnlSecond") : QStringLiteral("(None)"));
     bag.write(QStringLiteral("Orientation"), design.orientation);
@@ -164,27 +178,29 @@ struct FileRow {
   int barLeft;   // where the bar stands after
   int position;  // what it saves as its position (its place, or where it returns to)
   int hidden1;
+  int hidden2;
 };
 
 TEST(HostedTrellan, LayoutFileNumbersOutOfRangeAreRefusedWithOverflow) {
   const FileRow rows[] = {
-      {"Position=99999999999", 6, 200, 200, 0},
-      {"Position=1e12", 6, 200, 200, 0},
-      {"Position=-1e12", 6, 200, 200, 0},
-      {"Position=1e308", 6, 200, 200, 0},
-      {"Orientation=1e10", 6, 200, 200, 0},
-      {"Orientation=1e10\r\nPosition=300", 6, 200, 200, 0},
-      {"Position=300\r\nHidden1=1e308", 6, 200, 200, 0},
-      {"Position=&HFFFFFFFFF", 6, 200, 200, 0},
-      // The last pixel whose twips fit in 32 bits, and the first that does not.
-      {"Position=143165576", 0, 594, 594, 0},
-      {"Position=143165577", 6, 200, 200, 0},
-      {"Position=300abc", 0, 300, 300, 0},
-      {"Position=abc", 0, 200, 200, 0},  // no number: the current place
-      {"Position=150\r\nOrientation=2.4", 0, 150, 150, 0},
+      {"Position=99999999999", 6, 200, 200, 0, 0},
+      {"Position=1e12", 6, 200, 200, 0, 0},
+      {"Position=-1e12", 6, 200, 200, 0, 0},
+      {"Position=1e308", 6, 200, 200, 0, 0},
+      {"Orientation=1e10", 6, 200, 200, 0, 0},
+      {"Orientation=1e10\r\nPosition=300", 6, 200, 200, 0, 0},
+      {"Position=300\r\nHidden1=1e308", 6, 200, 200, 0, 0},
+      {"Position=&HFFFFFFFFF", 6, 200, 200, 0, 0},
+      // The last pixel whose twips fit in 32 bits (past the far limit, which hides the
+      // second panel), and the first that does not.
+      {"Position=143165576", 0, 594, 200, 0, 1},
+      {"Position=143165577", 6, 200, 200, 0, 0},
+      {"Position=300abc", 0, 300, 300, 0, 0},
+      {"Position=abc", 0, 200, 200, 0, 0},  // no number: the current place
+      {"Position=150\r\nOrientation=2.4", 0, 150, 150, 0, 0},
       // Before the near edge: the first panel is hidden, the regular way.
-      {"Position=-10", 0, 0, 200, 1},
-      {"Position=-10\r\nHidden1=1", 0, 0, 200, 1},
+      {"Position=-10", 0, 0, 200, 1, 0},
+      {"Position=-10\r\nHidden1=1", 0, 0, 200, 1, 0},
   };
   for (const FileRow& row : rows) {
     SCOPED_TRACE(row.body);
@@ -200,8 +216,106 @@ TEST(HostedTrellan, LayoutFileNumbersOutOfRangeAreRefusedWithOverflow) {
     const Saved saved = SaveNow(s, dir);
     EXPECT_EQ(saved.position, row.position);
     EXPECT_EQ(saved.hidden1, row.hidden1);
-    EXPECT_EQ(saved.hidden2, 0);
+    EXPECT_EQ(saved.hidden2, row.hidden2);
     EXPECT_EQ(s.first->isVisible(), row.hidden1 == 0);
+    EXPECT_EQ(s.second->isVisible(), row.hidden2 == 0);
+  }
+}
+
+// A panel that another bar hid leaves a container without size: a place far out, its
+// twips still 32-bit, is laid out with the bar's thickness added and no overflow.
+struct FarRow {
+  const char* label;
+  std::int32_t orientation;
+  QSize frame;
+  const char* body;
+  int barAt;  // along the bar's axis, after the restore
+  int hidden1;
+};
+
+TEST(HostedTrellan, FarPositionsInAContainerWithoutSizeAreLaidOutWithoutOverflow) {
+  const FarRow rows[] = {
+      {"horizontal, far", Horizontal, {600, 0}, "Position=143165576", 143165576, 0},
+      {"vertical, far", Vertical, {0, 400}, "Position=143165576", 143165576, 0},
+      {"horizontal, near the end", Horizontal, {600, 0}, "Position=143165570", 143165570, 0},
+      // Before the near edge there is still a limit: the first panel is hidden.
+      {"horizontal, far before", Horizontal, {600, 0}, "Position=-143165576", 0, 1},
+  };
+  for (const FarRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    QTemporaryDir dir;
+    Split s({.orientation = row.orientation, .frame = row.frame});
+    const bool vertical = row.orientation == Vertical;
+    auto along = [vertical](const QWidget* w) { return vertical ? w->x() : w->y(); };
+    auto length = [vertical](const QWidget* w) { return vertical ? w->width() : w->height(); };
+    ASSERT_EQ(along(s.bar()), 200);
+
+    EXPECT_EQ(Restore(s, WriteSection(dir, QString::fromLatin1(row.body))), 0);
+    Settle();
+    EXPECT_EQ(along(s.bar()), row.barAt);
+    EXPECT_EQ(along(s.first), 0);
+    // The second panel lies beyond the bar, never before its container.
+    EXPECT_GE(along(s.second), along(s.bar()));
+    EXPECT_FALSE(s.second->isVisible());
+    const Saved saved = SaveNow(s, dir);
+    EXPECT_EQ(saved.position, row.hidden1 != 0 ? 200 : row.barAt);
+    EXPECT_EQ(saved.hidden1, row.hidden1);
+    EXPECT_EQ(saved.hidden2, 0);
+
+    // The panel is shown again: the bar comes back inside it, at the far limit.
+    s.frame->resize(600, 400);
+    Settle();
+    if (row.hidden1 != 0) continue;
+    EXPECT_EQ(along(s.bar()) + 6, vertical ? 600 : 400);
+    EXPECT_EQ(length(s.first), along(s.bar()));
+    EXPECT_EQ(along(s.second), along(s.bar()) + 6);
+  }
+}
+
+// ---- a stored position at a limit hides that panel, as a drag to it does ----
+
+struct LimitRow {
+  const char* body;
+  int barLeft;
+  int hidden;  // the panel hidden, 0 first, 1 second, -1 none
+  int saved;   // the position saved: where the bar returns to
+};
+
+TEST(HostedTrellan, AStoredPositionAtALimitHidesThatPanelWithItsFlag) {
+  const LimitRow rows[] = {
+      {"Position=-10", 0, 0, 200},
+      // 6 twips: the bar stands on pixel 0.
+      {"Position=0.4", 0, 0, 200},
+      {"Position=1", 1, -1, 1},
+      {"Position=593", 593, -1, 593},
+      {"Position=594", 594, 1, 200},
+      {"Position=5000", 594, 1, 200},
+  };
+  for (const LimitRow& row : rows) {
+    SCOPED_TRACE(row.body);
+    QTemporaryDir dir;
+    Split s({.orientation = Vertical});
+    ASSERT_EQ(Restore(s, WriteSection(dir, QString::fromLatin1(row.body))), 0);
+    EXPECT_EQ(s.bar()->x(), row.barLeft);
+    const Saved saved = SaveNow(s, dir);
+    EXPECT_EQ(saved.position, row.saved);
+    EXPECT_EQ(saved.hidden1, row.hidden == 0 ? 1 : 0);
+    EXPECT_EQ(saved.hidden2, row.hidden == 1 ? 1 : 0);
+    EXPECT_EQ(s.first->isVisible(), row.hidden != 0);
+    EXPECT_EQ(s.second->isVisible(), row.hidden != 1);
+    if (row.hidden < 0) continue;
+
+    // The popup menu offers to show the hidden panel, and showing it returns the bar.
+    s.host->Call(dispid::PopupMenu, {0, 0});
+    QMenu* menu = s.bar()->findChild<QMenu*>(QStringLiteral("Menu_Trellan"));
+    ASSERT_NE(menu, nullptr);
+    QAction* item = menu->actions().at(row.hidden);
+    EXPECT_EQ(item->text(), row.hidden == 0 ? "Show &Left Panel" : "Show &Right Panel");
+    menu->hide();
+    item->trigger();
+    Settle();
+    EXPECT_EQ(s.bar()->x(), 200);
+    ExpectVertical(s);
   }
 }
 
@@ -214,6 +328,43 @@ TEST(HostedTrellan, LayoutFileOrientationZeroKeepsAHorizontalBar) {
   EXPECT_EQ(s.bar()->geometry(), QRect(0, 200, 600, 6));
   ExpectHorizontal(s);
   EXPECT_EQ(SaveNow(s, dir).orientation, 0);
+}
+
+// The names a file holds swap the controls back only when it names a control.
+struct SwapRow {
+  const char* label;
+  bool withFirst;
+  bool withSecond;
+  const char* body;
+  const char* wantFirst;
+  const char* wantSecond;
+};
+
+TEST(HostedTrellan, LayoutFileSwapsOnlyByTheNamesOfControls) {
+  const SwapRow rows[] = {
+      {"only the first, a file without controls", true, false, "Control1=(None)\r\nControl2=(None)",
+       "pnlFirst", "(None)"},
+      {"only the second, a file without controls", false, true, "Control1=(None)\r\nControl2=(None)",
+       "(None)", "pnlSecond"},
+      {"only the first, written after a swap", true, false, "Control1=(None)\r\nControl2=pnlFirst",
+       "(None)", "pnlFirst"},
+      {"both, written after a swap", true, true, "Control1=pnlSecond\r\nControl2=pnlFirst", "pnlSecond",
+       "pnlFirst"},
+      {"both, as they are", true, true, "Control1=pnlFirst\r\nControl2=pnlSecond", "pnlFirst",
+       "pnlSecond"},
+  };
+  for (const SwapRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    QTemporaryDir dir;
+    Split s({.orientation = Vertical, .withSecond = row.withSecond, .withFirst = row.withFirst});
+    ASSERT_EQ(Restore(s, WriteSection(dir, QString::fromLatin1(row.body))), 0);
+    auto nameOf = [](const QVariant& control) {
+      QObject* object = control.value<QObject*>();
+      return object != nullptr ? object->objectName() : QStringLiteral("(None)");
+    };
+    EXPECT_EQ(nameOf(s.Get(dispid::FirstControl)), row.wantFirst);
+    EXPECT_EQ(nameOf(s.Get(dispid::SecondControl)), row.wantSecond);
+  }
 }
 
 TEST(HostedTrellan, ShowingAPanelHiddenByANegativePositionReturnsTheBar) {

@@ -63,25 +63,38 @@ struct FrameRow {
   const char* name;
   std::function<QWidget*(QWidget& form)> container;  // null: the form itself
   std::int32_t wantStyle;
+  QSize wantFormSize;  // a shaped form reaches to the control's far corner
 };
 
 TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
   const FrameRow rows[] = {
-      {"on the form", nullptr, VitraneParentTitled},
+      {"on the form", nullptr, VitraneParentTitled, {4, 3}},
       {"in a frame at the form's corner",
        [](QWidget& form) {
          auto* frame = new QFrame(&form);
          frame->setGeometry(0, 0, 100, 100);
          return frame;
        },
-       VitraneParentTitled},
+       VitraneParentTitled,
+       {4, 3}},
       {"in a frame inside the form",
        [](QWidget& form) {
          auto* frame = new QFrame(&form);
          frame->setGeometry(10, 5, 100, 100);
          return frame;
        },
-       VitraneParentTitled},
+       VitraneParentTitled,
+       {14, 8}},
+      {"in a sunken frame with a border",
+       [](QWidget& form) {
+         auto* frame = new QFrame(&form);
+         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+         frame->setLineWidth(2);
+         frame->setGeometry(60, 40, 100, 100);
+         return frame;
+       },
+       VitraneParentTitled,
+       {64, 43}},
       {"in a frame in a frame",
        [](QWidget& form) {
          auto* outer = new QFrame(&form);
@@ -90,7 +103,8 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          inner->setGeometry(2, 1, 100, 100);
          return static_cast<QWidget*>(inner);
        },
-       VitraneParentTitled},
+       VitraneParentTitled,
+       {9, 8}},
       {"on another hosted control",
        [](QWidget& form) {
          // A user control is the parent then, not the form.
@@ -100,7 +114,8 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
          other->widget()->setGeometry(0, 0, 100, 100);
          return other->widget();
        },
-       Normal},
+       Normal,
+       {200, 150}},
   };
   for (const FrameRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -114,16 +129,58 @@ TEST(HostedVitrane, InAFrameOnAFormItShapesTheForm) {
     host.Let(dispid::Style, VitraneParentTitled);
     Settle();
     EXPECT_EQ(host.Get(dispid::Style).toInt(), row.wantStyle);
+    EXPECT_EQ(host.form().size(), row.wantFormSize);
     if (row.wantStyle == Normal) {
       EXPECT_TRUE(host.form().mask().isEmpty());
       continue;
     }
-    // The control lies at its container's corner, and the form keeps exactly the
-    // pixels it shows, where it shows them.
+    // The control lies at its container's corner, every pixel of its picture inside
+    // the form, and the form keeps exactly the pixels it shows, where it shows them.
     EXPECT_EQ(host.widget()->pos(), QPoint(0, 0));
+    const QRect picture(host.widget()->mapTo(&host.form(), QPoint(0, 0)), QSize(4, 3));
+    EXPECT_TRUE(host.form().rect().contains(picture)) << "the picture lies outside the form";
     EXPECT_EQ(host.widget()->mask(), PixelsOf(kShape, "R"));
     EXPECT_EQ(host.form().mask(),
               PixelsOf(kShape, "R").translated(host.widget()->mapTo(&host.form(), QPoint(0, 0))));
+  }
+}
+
+// ---- the form's region is the control's shape ----
+
+struct RegionRow {
+  const char* label;
+  const char* picture;
+  const char* maskPicture;  // null: none, the picture's mask colour cuts
+  std::int32_t style;
+  const char* kept;  // of the picture's pixels
+};
+
+TEST(HostedVitrane, TheFormsRegionIsTheShapeTheControlShows) {
+  // The mask picture cuts where the picture has nothing of the mask colour.
+  const RegionRow rows[] = {
+      {"the picture's mask colour, titled", "MRRM|RRRR|MRRM", nullptr, VitraneParentTitled, "R"},
+      {"the picture's mask colour, untitled", "MRRM|RRRR|MRRM", nullptr, VitraneParentUntitled, "R"},
+      {"a mask picture, titled", "RRRR|RRRR|RRRR", "KKKK|KMMK|KKKK", VitraneParentTitled, "K"},
+      {"a mask picture, untitled", "RRRR|RRRR|RRRR", "KKKK|KMMK|KKKK", VitraneParentUntitled, "K"},
+  };
+  for (const RegionRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    LibraryHost host(kClassId, QStringLiteral("liImage"), QSize(200, 150));
+    host.form().setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    host.control().InitProperties();
+    host.Set(dispid::Picture, Pic(Art(row.picture)));
+    if (row.maskPicture != nullptr) {
+      host.Set(dispid::MaskPicture, Pic(Art(row.maskPicture)));
+      host.Let(dispid::MaskColor, QVariant::fromValue<std::uint32_t>(0xFF00FFu));
+    }
+    host.form().show();
+    Settle();
+    host.Let(dispid::Style, row.style);
+    Settle();
+    ASSERT_EQ(host.Get(dispid::Style).toInt(), row.style);
+    const char* cut = row.maskPicture != nullptr ? row.maskPicture : row.picture;
+    EXPECT_EQ(host.widget()->mask(), PixelsOf(cut, row.kept));
+    EXPECT_EQ(host.form().mask(), host.widget()->mask());
   }
 }
 

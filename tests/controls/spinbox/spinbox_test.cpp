@@ -397,6 +397,8 @@ TEST(SpinBox, PropertyBagRoundTrip) {
   EXPECT_FALSE(b.box->Enabled());
   EXPECT_EQ(b.text(), "-7");
   EXPECT_EQ(b.changes(), 1) << "the stored text reaches the host as a change";
+  EXPECT_TRUE(b.changed.isEmpty()) << "reading the design announces no change of it: "
+                                   << b.changed.join(QLatin1Char(',')).toStdString();
   PropertyBag again;
   b.box->WriteProperties(again);
   EXPECT_EQ(again, written);

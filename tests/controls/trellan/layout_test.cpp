@@ -340,6 +340,42 @@ INSTANTIATE_TEST_SUITE_P(
                                  {0, 1290, 6000, 450},
                                  {true, true},
                                  {1500, 900, 6000, 1740}},
+                      // A container without size has no far limit: a bar far out keeps
+                      // its place, and what lies beyond it is held at the end of 32 bits.
+                      ArrangeRow{"FarOutInAContainerWithoutSize",
+                                 1,
+                                 0,
+                                 0,
+                                 false,
+                                 true,
+                                 0,
+                                 0,
+                                 0,
+                                 kNoInsets,
+                                 {0, 0, 9000, 0},
+                                 {0, 2147483640, 100, 90},
+                                 {0, 2147483640, 9000, 90},
+                                 {0, 0, 9000, 2147483640},
+                                 {0, 2147483647, 9000, 0},
+                                 {true, false},
+                                 {0, 0, 9000, 0}},
+                      ArrangeRow{"VerticalFarOutInAContainerWithoutSize",
+                                 2,
+                                 0,
+                                 0,
+                                 false,
+                                 true,
+                                 0,
+                                 0,
+                                 0,
+                                 kNoInsets,
+                                 {0, 0, 0, 9000},
+                                 {2147483640, 0, 90, 100},
+                                 {2147483640, 0, 90, 9000},
+                                 {0, 0, 2147483640, 9000},
+                                 {2147483647, 0, 0, 9000},
+                                 {true, false},
+                                 {0, 0, 0, 9000}},
                       ArrangeRow{"VerticalMoverResizesTheContainer",
                                  2,
                                  0,
@@ -358,6 +394,48 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  {1500, 900, 1590, 3000}}),
     [](const ::testing::TestParamInfo<ArrangeRow>& row) { return std::string(row.param.name); });
+
+struct LimitsRow {
+  const char* label;
+  std::int32_t orientation;
+  bool newInstance;
+  Box container;
+  std::int64_t wantNear;
+  std::optional<std::int64_t> wantFar;
+};
+
+TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
+  const LimitsRow rows[] = {
+      {"horizontal", 1, false, kContainer, 30, 3000 - 45 - 90},
+      {"vertical", 2, false, kContainer, 15, 6000 - 15 - 90},
+      {"a new bar is 6 pixels thick", 2, true, kContainer, 15, 6000 - 15 - 90},
+      {"no height, no far limit", 1, false, {0, 0, 6000, 0}, 30, std::nullopt},
+      {"no width, no far limit", 2, false, {0, 0, 0, 3000}, 15, std::nullopt},
+  };
+  for (const LimitsRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    LayoutState state;
+    state.orientation = row.orientation;
+    state.newInstance = row.newInstance;
+    Arrangement a;
+    a.container = row.container;
+    a.insets = kFramed;
+    a.bar = row.orientation == 2 ? Box{1200, 0, row.newInstance ? 300 : 90, 100} : Box{0, 1200, 100, 90};
+    const BarLimits limits = ArrangeLimits(state, a);
+    EXPECT_EQ(limits.nearLimit, row.wantNear);
+    EXPECT_EQ(limits.farLimit, row.wantFar);
+    // The arrangement holds a bar far out at the far limit, and one before the near
+    // limit at the near one.
+    for (const std::int32_t at : {-90000, 90000}) {
+      LayoutState arranged = state;
+      Arrangement b = a;
+      (row.orientation == 2 ? b.bar.left : b.bar.top) = at;
+      ArrangeGuidedControls(arranged, b, false);
+      const std::int64_t want = at < 0 ? row.wantNear : row.wantFar.value_or(at);
+      EXPECT_EQ(row.orientation == 2 ? b.bar.left : b.bar.top, want) << at;
+    }
+  }
+}
 
 TEST(Arrange, ProportionalRoundsHalvesToEven) {
   for (auto [height, want] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{7, 4}}) {
