@@ -177,9 +177,15 @@ class WindowManager {
   WindowManager() {
     const std::string openbox = FindOnPath("openbox");
     if (openbox.empty()) return;
+    // The first key xdotool sends moves the server's keyboard over to the XTEST device,
+    // and every client hears that the keyboard map changed. openbox then drops its key
+    // bindings and takes them again, and a key pressed meanwhile (the tests' Alt+F4)
+    // passes it by. A key sent before openbox starts makes that move before openbox is
+    // there to hear of it.
+    const std::string xdotool = FindOnPath("xdotool");
+    if (std::system((xdotool + " key shift >/dev/null 2>&1").c_str()) != 0) return;
     pid_ = Spawn({openbox, "--sm-disable"});
     // openbox is ready once its own check window exists.
-    const std::string xdotool = FindOnPath("xdotool");
     for (int i = 0; i < 100 && pid_ > 0; ++i) {
       const std::string command = xdotool + " search --class openbox >/dev/null 2>&1";
       if (std::system(command.c_str()) == 0) {
