@@ -64,7 +64,9 @@ TEST(FuzzSeedsTest, TheImageLoaderSeedsLoad) {
                     QString::fromLatin1(row.file));
     ASSERT_TRUE(load.ok()) << load.message.toStdString();
     EXPECT_EQ(load.image.size(), row.size);
-    if (!row.rows.empty()) EXPECT_EQ(Rows(load.image), testing::PictureRows(row.rows));
+    if (!row.rows.empty()) {
+      EXPECT_EQ(Rows(load.image), testing::PictureRows(row.rows));
+    }
   }
 }
 
