@@ -12,6 +12,7 @@
 
 #include "common/app_version.h"
 #include "platform/core/version_record.h"
+#include "platform/widgets/automation/automation_error.h"
 #include "platform/widgets/automation/class_registry.h"
 #include "platform/widgets/automation/control.h"
 #include "platform/widgets/automation/property_bag.h"
@@ -127,8 +128,10 @@ bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label != nullptr &&
         label->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-      if (watched == ltSite_) ltSite_Click();
-      if (watched == ltMail_) ltMail_Click();
+      automation::CatchAtEventBoundary([&] {
+        if (watched == ltSite_) ltSite_Click();
+        if (watched == ltMail_) ltMail_Click();
+      });
     }
   } else if (event->type() == QEvent::MouseMove && watched == bbClose_) {
     const QPoint p = static_cast<QMouseEvent*>(event)->position().toPoint();

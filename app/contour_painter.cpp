@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/guarded_connect.h"
 #include "platform/core/large_pages.h"
 #include "platform/raster/raster.h"
 
@@ -119,7 +120,7 @@ void DrawContours(core::RgbImage& picture, const engine::ContourPoints& points, 
 void DeferredCall::Request() {
   if (pending_) return;
   pending_ = true;
-  QTimer::singleShot(0, this, [this] { Flush(); });
+  QTimer::singleShot(0, this, Guarded([this] { Flush(); }));
 }
 
 void DeferredCall::Flush() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/edit_commands.h"
+#include "app/guarded_connect.h"
 
 namespace morvane::app {
 
@@ -211,7 +212,7 @@ ContourTree::ContourTree(QWidget* parent) : QTreeView(parent) {
   setModel(&model_);
   connect(&model_, &ContourTreeModel::LabelEdited, this, &ContourTree::LabelEdited);
   // The tree cannot be collapsed by the user.
-  connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+  GuardedConnect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
     if (!unloading_) expand(index);
   });
   tbNew_ = new QLineEdit(this);
@@ -323,9 +324,9 @@ bool ContourTree::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusOut) {
       // A press on the zoom view takes the focus before the view sees the press: the
       // box closes only after that press had its chance to insert the clicked pixel.
-      QTimer::singleShot(0, this, [this] {
-        if (tbNew_->isVisible() && !tbNew_->hasFocus()) CloseNewPointBox();
-      });
+      QTimer::singleShot(0, this, Guarded([this] {
+                           if (tbNew_->isVisible() && !tbNew_->hasFocus()) CloseNewPointBox();
+                         }));
     }
   }
   return QTreeView::eventFilter(watched, event);

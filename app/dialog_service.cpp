@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 
+#include "app/guarded_connect.h"
 #include "platform/widgets/help_viewer.h"
 
 namespace morvane::app {
@@ -60,7 +61,7 @@ bool DialogService::ShowColor() {
     // Open beside the window: the window keeps its clicks, and the caller waits here.
     dialog.setModal(false);
     QEventLoop loop;
-    QObject::connect(&dialog, &QDialog::finished, &loop, [&](int r) {
+    GuardedConnect(&dialog, &QDialog::finished, &loop, [&](int r) {
       result = r;
       loop.quit();
     });
@@ -91,10 +92,10 @@ void DialogService::ShowOpen() {
 widgets::MessagePopup& DialogService::PopupControl() {
   if (popup_ == nullptr) {
     popup_ = new widgets::MessagePopup(owner_);
-    QObject::connect(popup_, &widgets::MessagePopup::LinkClick, popup_,
-                     [this](widgets::MessagePopup* popup, int line) {
-                       if (LinkClick) LinkClick(*popup, line);
-                     });
+    GuardedConnect(popup_, &widgets::MessagePopup::LinkClick, popup_,
+                   [this](widgets::MessagePopup* popup, int line) {
+                     if (LinkClick) LinkClick(*popup, line);
+                   });
   }
   return *popup_;
 }

@@ -8,6 +8,7 @@
 #include "app/contour_tree.h"
 #include "app/edit_commands.h"
 #include "app/field_strips.h"
+#include "app/guarded_connect.h"
 #include "app/status_panels.h"
 #include "app/window_prompts.h"
 #include "app/work_picture.h"
@@ -195,7 +196,7 @@ void DocumentHost::FollowPhase(RunPhase phase) {
   if (phase == RunPhase::Idle && run_.ClosePending()) {
     // The close waits for the run's stack to unwind.
     run_.SetClosePending(false);
-    QTimer::singleShot(0, form_, [form = form_] { form->close(); });
+    QTimer::singleShot(0, form_, Guarded([form = form_] { form->close(); }));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "app/contour_tree.h"
 #include "app/edit_commands.h"
 #include "app/field_strips.h"
+#include "app/guarded_connect.h"
 #include "app/settings_io.h"
 #include "app/document_host.h"
 #include "app/status_panels.h"
@@ -74,39 +75,36 @@ EditSurface::EditSurface(QMainWindow* form, DocumentHost& host, document::Prompt
       settings_(settings),
       commands_(commands),
       dialogs_(dialogs) {
-  const auto guarded = [](auto f) {
-    return [f](auto&&... args) { automation::CatchAtEventBoundary([&] { f(args...); }); };
-  };
-  connect(&tree_, &ContourTree::NodeClicked, this,
-          guarded([this](std::int32_t node) { tvCoord_NodeClick(node); }));
-  connect(&tree_, &ContourTree::LabelEditStarted, this, [this] { Arm(ClickMode::LabelEdit); });
-  connect(&tree_, &ContourTree::LabelEdited, this,
-          guarded([this](const QString& t) { tvCoord_AfterLabelEdit(t); }));
+  GuardedConnect(&tree_, &ContourTree::NodeClicked, this,
+                 [this](std::int32_t node) { tvCoord_NodeClick(node); });
+  GuardedConnect(&tree_, &ContourTree::LabelEditStarted, this, [this] { Arm(ClickMode::LabelEdit); });
+  GuardedConnect(&tree_, &ContourTree::LabelEdited, this,
+                 [this](const QString& t) { tvCoord_AfterLabelEdit(t); });
   // The label edit's click mode ends with the edit. An editor that lost the focus may
   // have lost it to a press on the zoom view, which takes the clicked pixel first.
-  connect(&tree_, &ContourTree::LabelEditEnded, this, [this](bool byKey) {
+  GuardedConnect(&tree_, &ContourTree::LabelEditEnded, this, [this](bool byKey) {
     const auto end = [this] {
       if (mode_ == ClickMode::LabelEdit) ucScopel_KeyDown(kEscape, 0);
     };
     if (byKey) {
       end();
     } else {
-      QTimer::singleShot(0, this, end);
+      QTimer::singleShot(0, this, Guarded(end));
     }
   });
-  connect(&tree_, &ContourTree::NewPointEntered, this,
-          guarded([this](const QString& t) { tbNew_Enter(t); }));
-  connect(&tree_, &ContourTree::NewPointClosed, this, [this] { ucScopel_KeyDown(kEscape, 0); });
-  connect(&tree_, &ContourTree::KeyCommand, this, [this](TreeKey key) {
+  GuardedConnect(&tree_, &ContourTree::NewPointEntered, this,
+                 [this](const QString& t) { tbNew_Enter(t); });
+  GuardedConnect(&tree_, &ContourTree::NewPointClosed, this, [this] { ucScopel_KeyDown(kEscape, 0); });
+  GuardedConnect(&tree_, &ContourTree::KeyCommand, this, [this](TreeKey key) {
     if (key == TreeKey::Delete) commands_.Run("mEditDelete");
     if (key == TreeKey::Insert) commands_.Run("mEditInsert");
     if (key == TreeKey::Escape) ucScopel_KeyDown(kEscape, 0);
   });
-  connect(&titles_, &TitlesStrip::ShowContour, this,
-          guarded([this](const QString& number) { ShowContourOfTitle(number); }));
-  connect(&titles_, &TitlesStrip::ApplyTitle, this, [this] { commands_.Run("mEditTitle"); });
-  connect(&titles_, &TitlesStrip::Changed, this, [this] { host_.RefreshCommands(); });
-  connect(&factors_, &FactorsStrip::Changed, this, [this] { host_.RefreshCommands(); });
+  GuardedConnect(&titles_, &TitlesStrip::ShowContour, this,
+                 [this](const QString& number) { ShowContourOfTitle(number); });
+  GuardedConnect(&titles_, &TitlesStrip::ApplyTitle, this, [this] { commands_.Run("mEditTitle"); });
+  GuardedConnect(&titles_, &TitlesStrip::Changed, this, [this] { host_.RefreshCommands(); });
+  GuardedConnect(&factors_, &FactorsStrip::Changed, this, [this] { host_.RefreshCommands(); });
 
   scopelSink_ =
       std::make_unique<automation::FunctionSink>([this](automation::DispId id, QVariantList& a) {

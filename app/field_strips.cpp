@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include "app/edit_commands.h"
+#include "app/guarded_connect.h"
 #include "common/widgets/control_helpers.h"
 #include "platform/widgets/keyed_tool_bar.h"
 
@@ -77,7 +78,7 @@ FactorsStrip::FactorsStrip(QWidget* client, QObject* parent) : FieldStrip(client
 }
 
 void FactorsStrip::Watch(QLineEdit* box, const QString& allowed) {
-  connect(box, &QLineEdit::textChanged, this, [this, box, allowed] {
+  GuardedConnect(box, &QLineEdit::textChanged, this, [this, box, allowed] {
     // A cleaned text comes back here as a change of its own.
     if (common::FilterTextChars(box, allowed)) return;
     emit Changed();
@@ -112,8 +113,8 @@ TitlesStrip::TitlesStrip(QWidget* client, QObject* parent)
   box_->setTextMargins(4, 0, 0, 0);
   box_->setEnabled(false);
   tlTitles_->setBuddy(box_);
-  connect(list_, qOverload<int>(&QComboBox::activated), this, [this] { Clicked(true); });
-  connect(box_, &QLineEdit::textChanged, this, [this] { emit Changed(); });
+  GuardedConnect(list_, qOverload<int>(&QComboBox::activated), this, [this] { Clicked(true); });
+  GuardedConnect(box_, &QLineEdit::textChanged, this, [this] { emit Changed(); });
   list_->installEventFilter(this);
   box_->installEventFilter(this);
 }

@@ -8,6 +8,7 @@
 
 #include "app/about_box.h"
 #include "app/dialog_service.h"
+#include "app/guarded_connect.h"
 #include "platform/core/message_box.h"
 #include "platform/widgets/desktop_services.h"
 #include "platform/widgets/message_popup.h"
@@ -22,9 +23,9 @@ template <typename Dialog>
 void WhenShown(Dialog& dialog, const std::function<void(Dialog&)>& shown) {
   if (!shown) return;
   QPointer<Dialog> alive(&dialog);
-  QTimer::singleShot(0, &dialog, [alive, shown] {
-    if (alive) shown(*alive);
-  });
+  QTimer::singleShot(0, &dialog, Guarded([alive, shown] {
+                       if (alive) shown(*alive);
+                     }));
 }
 
 }  // namespace

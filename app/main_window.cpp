@@ -2,6 +2,7 @@
 #include "app/contour_tree.h"
 #include "app/edit_surface.h"
 #include "app/field_strips.h"
+#include "app/guarded_connect.h"
 #include "app/status_panels.h"
 #include "app/window_layout.h"
 #include "app/window_prompts.h"
@@ -144,11 +145,13 @@ MainWindow::MainWindow(AppContext context, QWidget* parent)
   host_ = std::make_unique<DocumentHost>(this, model_, run_, settings_, *status_, *picture_, *titles_,
                                          *factors_, *prompts_, *tree_, *menus_, toolbars_, pbMain_,
                                          scopel_, sbDigits_, dialogs_->HelpFileExists());
-  connect(picture_.get(), &WorkPicture::EditEnabledChanged, this, [this] { host_->RefreshCommands(); });
+  GuardedConnect(picture_.get(), &WorkPicture::EditEnabledChanged, this,
+                 [this] { host_->RefreshCommands(); });
   view_ = std::make_unique<ViewCommands>(settings_, *host_, *picture_, scopel_, *menus_, *coolBar_,
                                          *toolbars_[0], *dialogs_);
-  connect(picture_.get(), &WorkPicture::ZoomSelected, view_.get(), &ViewCommands::mViewZoom_Click);
-  connect(view_.get(), &ViewCommands::BandsChanged, this, [this] { ArrangeMainLayout(); });
+  GuardedConnect(picture_.get(), &WorkPicture::ZoomSelected, view_.get(),
+                 [view = view_.get()](int index) { view->mViewZoom_Click(index); });
+  GuardedConnect(view_.get(), &ViewCommands::BandsChanged, this, [this] { ArrangeMainLayout(); });
   surface_ = std::make_unique<EditSurface>(this, *host_, *prompts_, *picture_, *status_, *tree_,
                                            *titles_, *factors_, *menus_, scopel_, pbMain_, settings_,
                                            commands_, *dialogs_);
@@ -204,14 +207,14 @@ void MainWindow::BuildParts() {
   coolBar_->AddBand(QStringLiteral("Stop"), toolbars_[1], 390, 900, false);
   coolBar_->AddBand(QStringLiteral("Factors"), factors_->Panel(), 390, 4800, true);
   coolBar_->AddBand(QStringLiteral("Titles"), titles_->Panel(), 390, 1425, true);
-  connect(coolBar_, &widgets::BandBar::Changed, this, [this] { ArrangeMainLayout(); });
+  GuardedConnect(coolBar_, &widgets::BandBar::Changed, this, [this] { ArrangeMainLayout(); });
 
   pbMain_ = new QWidget(client_);
   pbMain_->setObjectName(QStringLiteral("pbMain"));
   tree_ = new ContourTree(pbMain_);
 
   status_ = new StatusPanels(client_, run_);
-  connect(status_, &StatusPanels::PanelsMoved, this, [this] { ArrangeMainLayout(); });
+  GuardedConnect(status_, &StatusPanels::PanelsMoved, this, [this] { ArrangeMainLayout(); });
 }
 
 void MainWindow::LoadDesign() {
@@ -251,15 +254,17 @@ void MainWindow::LoadDesign() {
 }
 
 void MainWindow::BindCommands() {
-  connect(menus_, &widgets::MenuModel::ItemClicked, this, [this](widgets::MenuEntry* item) {
+  GuardedConnect(menus_, &widgets::MenuModel::ItemClicked, this, [this](widgets::MenuEntry* item) {
     if (item->Popup() == nullptr) commands_.Run(item->Name().toStdString(), item->Index());
   });
   for (widgets::KeyedToolBar* bar : toolbars_) {
-    connect(bar, &widgets::KeyedToolBar::ButtonClick, this, [this](widgets::ToolBarButton* button) {
-      // A tool-bar click ends a menu-bar help hilite and runs its command.
-      help_->ClearHilite();
-      if (const ToolSpec* tool = FindTool(button->Key())) commands_.Run(tool->command, tool->index);
-    });
+    GuardedConnect(bar, &widgets::KeyedToolBar::ButtonClick, this,
+                   [this](widgets::ToolBarButton* button) {
+                     // A tool-bar click ends a menu-bar help hilite and runs its command.
+                     help_->ClearHilite();
+                     if (const ToolSpec* tool = FindTool(button->Key()))
+                       commands_.Run(tool->command, tool->index);
+                   });
   }
   DocumentHost& host = *host_;
   document::Document& doc = host.Doc();

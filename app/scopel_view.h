@@ -1,7 +1,7 @@
 #pragma once
 
-// The hosted zoom view, typed: the one place in the program that speaks its dispatch
-// ids. Colours are OLE colours.
+// The hosted zoom view, typed: its properties and methods by their dispatch ids; its
+// events are decoded where they are handled (EditSurface). Colours are OLE colours.
 
 #include <QImage>
 

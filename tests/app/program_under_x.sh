@@ -28,7 +28,14 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
-  [ -s "$tmp/program.log" ] && tail -20 "$tmp/program.log" >&2
+  if [ -s "$tmp/program.log" ]; then
+    echo "--- the program's output ---" >&2
+    tail -20 "$tmp/program.log" >&2
+  fi
+  if [ -s "$tmp/xvfb.log" ]; then
+    echo "--- Xvfb's log ---" >&2
+    cat "$tmp/xvfb.log" >&2
+  fi
   exit 1
 }
 
@@ -57,12 +64,14 @@ map="$tmp/work/shapes.htm"
 # A display number drawn at random, not the first free one: tests start and end servers in
 # parallel, and a server that takes a number another is just giving up can lose its socket
 # to the old server's clean-up. A number in use makes Xvfb end at once: draw again.
+# -noreset: with no window manager the server resets when the program exits, and refuses
+# the next start that comes during the reset.
 mkfifo "$tmp/display"
 exec {display_fd}<>"$tmp/display"
 display=
 for _ in 1 2 3 4 5 6 7 8; do
   number=$((1000 + RANDOM % 59000))
-  Xvfb ":$number" -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+  Xvfb ":$number" -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -83,17 +92,24 @@ unset QT_QPA_PLATFORM
 window_of() { xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | head -1; }
 has_window() { [ -n "$(window_of)" ]; }
 has_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+has_window_or_ended() { has_window || has_ended; }
+# Keys as hands press them: the modifiers go down first and up last.
+chord() {
+  local modifier=$1 key=$2
+  xdotool keydown "$modifier" key "$key" keyup "$modifier"
+}
 start_program() {
   "$prog/morvane" "$@" >>"$tmp/program.log" 2>&1 &
   program_pid=$!
-  wait_for 30 has_window || fail "no window appeared"
+  wait_for 30 has_window_or_ended || fail "no window appeared"
+  has_window || fail "the program ended before its window appeared"
   xdotool windowfocus --sync "$(window_of)"
   sleep 0.5
 }
 stop_program() {
   # File > Exit from the keyboard (Alt+F4 belongs to the window manager, and there is
   # none here).
-  xdotool key alt+f
+  chord alt f
   sleep 0.5
   xdotool key x
   wait_for 20 has_ended || fail "File > Exit did not end the program"
@@ -106,7 +122,7 @@ xdotool key F5
 # A save pressed while the run still goes is refused, as every command but Stop is:
 # press Ctrl+S again until the map is there.
 saved() {
-  xdotool key ctrl+s
+  chord ctrl s
   sleep 0.5
   test -s "$map"
 }
@@ -136,7 +152,8 @@ rm "$prog/libScopel.so"
 : >"$tmp/program.log"
 "$prog/morvane" "$image" >>"$tmp/program.log" 2>&1 &
 program_pid=$!
-wait_for 30 has_window || fail "no box said why the program cannot start"
+wait_for 30 has_window_or_ended || fail "no box said why the program cannot start"
+has_window || fail "the program ended before a box said why it cannot start"
 xdotool windowfocus --sync "$(window_of)"
 xdotool key Return
 wait_for 20 has_ended || fail "the program went on without its zoom view"

@@ -12,8 +12,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,11 +71,17 @@ inline void EndChild(pid_t& pid) {
   pid = -1;
 }
 
-// Xvfb on a display number of its own choosing (-displayfd), 1280 x 900 x 24.
+// Xvfb on a display number of its own choosing, 1280 x 900 x 24. It never resets: without
+// a window manager a server resets when its last client goes, and refuses a client that
+// connects meanwhile, such as a program started right after another ended. What it says
+// goes to a log of its own, which a failed test prints.
 class XServer {
  public:
   XServer() = default;
-  ~XServer() { EndChild(pid_); }
+  ~XServer() {
+    EndChild(pid_);
+    if (!log_.empty()) ::unlink(log_.c_str());
+  }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
 
@@ -84,6 +93,15 @@ class XServer {
   bool Start() {
     const std::string xvfb = FindOnPath("Xvfb");
     if (xvfb.empty()) return false;
+    if (log_.empty()) {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string name = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
+                         "/morvane-xvfb-XXXXXX";
+      const int fd = ::mkstemp(name.data());
+      if (fd < 0) return false;
+      ::close(fd);
+      log_ = name;
+    }
     std::random_device seed;
     std::uniform_int_distribution<int> numbers(1000, 59999);
     for (int attempt = 0; attempt < 8; ++attempt) {
@@ -94,6 +112,18 @@ class XServer {
 
   const std::string& Display() const { return display_; }
 
+  // What the server has said so far (the last attempt's, when it did not start).
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  void PrintLog() const {
+    std::fprintf(stderr, "--- Xvfb %s log ---\n%s--- end of Xvfb log ---\n", display_.c_str(),
+                 Log().c_str());
+  }
+
  private:
   // Xvfb on :number; true once it accepts clients (it then writes the number to the pipe).
   bool StartOn(const std::string& xvfb, int number) {
@@ -102,13 +132,13 @@ class XServer {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_TRUNC, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> argv = {xvfb,          ":" + std::to_string(number),
                                      "-displayfd",  std::to_string(fds[1]),
                                      "-screen",     "0",
                                      "1280x900x24", "-nolisten",
-                                     "tcp"};
+                                     "tcp",         "-noreset"};
     std::vector<char*> args;
     for (std::string& a : argv) args.push_back(a.data());
     args.push_back(nullptr);
@@ -137,6 +167,7 @@ class XServer {
 
   pid_t pid_ = -1;
   std::string display_;
+  std::string log_;
 };
 
 // openbox on the current $DISPLAY for as long as the object lives; Running() is false when
@@ -146,9 +177,15 @@ class WindowManager {
   WindowManager() {
     const std::string openbox = FindOnPath("openbox");
     if (openbox.empty()) return;
+    // The first key xdotool sends moves the server's keyboard over to the XTEST device,
+    // and every client hears that the keyboard map changed. openbox then drops its key
+    // bindings and takes them again, and a key pressed meanwhile (the tests' Alt+F4)
+    // passes it by. A key sent before openbox starts makes that move before openbox is
+    // there to hear of it.
+    const std::string xdotool = FindOnPath("xdotool");
+    if (std::system((xdotool + " key shift >/dev/null 2>&1").c_str()) != 0) return;
     pid_ = Spawn({openbox, "--sm-disable"});
     // openbox is ready once its own check window exists.
-    const std::string xdotool = FindOnPath("xdotool");
     for (int i = 0; i < 100 && pid_ > 0; ++i) {
       const std::string command = xdotool + " search --class openbox >/dev/null 2>&1";
       if (std::system(command.c_str()) == 0) {

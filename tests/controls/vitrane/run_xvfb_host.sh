@@ -1,11 +1,12 @@
 #!/bin/sh
-# Starts a private Xvfb, runs the shaping host on it and stops the server again.
-# Exits 77 (skipped) when Xvfb is not installed.
+# Starts a private Xvfb, runs the shaping host on it and stops the server again; the
+# server's log is printed when the host fails. Exits 77 (skipped) when Xvfb is not
+# installed.
 host=$1
 capture=$2
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb not installed"; exit 77; }
 work=$(mktemp -d) || exit 1
-Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 5 -screen 0 640x480x24 -nolisten tcp -noreset 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 server=$!
 tries=0
 while [ ! -s "$work/display" ] && [ $tries -lt 100 ]; do sleep 0.1; tries=$((tries + 1)); done
@@ -18,6 +19,10 @@ fi
 display=:$(head -n 1 "$work/display")
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$host" "$capture"
 status=$?
+if [ $status -ne 0 ]; then
+  echo "--- Xvfb's log ---"
+  cat "$work/xvfb.log"
+fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$work"
