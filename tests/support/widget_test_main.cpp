@@ -4,11 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/leak_check.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    morvane::testing::KeepPoolThreadsToTheEnd();
+    ::testing::InitGoogleTest(&argc, argv);
+    result = RUN_ALL_TESTS();
+  }
+  morvane::testing::CheckLeaksNow();
+  return result;
 }

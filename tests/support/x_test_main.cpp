@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/leak_check.h"
 #include "tests/support/x_server.h"
 
 namespace {
@@ -48,10 +49,16 @@ int main(int argc, char** argv) {
     ::setenv("DISPLAY", server.Display().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
   }
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  if (!listing) {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new PrintLogOnFailure(server));
+  int result = 0;
+  {
+    QApplication app(argc, argv);
+    morvane::testing::KeepPoolThreadsToTheEnd();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!listing) {
+      ::testing::UnitTest::GetInstance()->listeners().Append(new PrintLogOnFailure(server));
+    }
+    result = RUN_ALL_TESTS();
   }
-  return RUN_ALL_TESTS();
+  morvane::testing::CheckLeaksNow();
+  return result;
 }
