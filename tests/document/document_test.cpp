@@ -552,7 +552,8 @@ TEST_F(DocumentTest, AreasAndAttributesItDoesNotMakeAreKept) {
   const Case cases[] = {
       {"polygon", "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,5'>",
        "<area href='#00' alt='' shape='polygon' coords='0,0,5,1,5,5'>", true},
-      {"poly, upper case, double quotes", "<area href=\"#01\" alt=\"\" shape=\"POLY\" coords=\"10,1,15,1,15,5\">",
+      {"poly, upper case, double quotes",
+       "<area href=\"#01\" alt=\"\" shape=\"POLY\" coords=\"10,1,15,1,15,5\">",
        "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5'>", true},
       {"POLYGON", "<area href='#02' alt='Hall' shape=POLYGON coords='20,1,25,1,25,5'>",
        "<area href='#02' alt='Hall' shape='polygon' coords='20,1,25,1,25,5'>", true},
@@ -572,14 +573,19 @@ TEST_F(DocumentTest, AreasAndAttributesItDoesNotMakeAreKept) {
        "<area href='a.htm' shape='rect' coords='0,0,9,9' alt='R&#233;'>", false},
       {"circle", "<area shape=circle coords=\"5,5,3\" href=c.htm title='C'>",
        "<area shape=circle coords=\"5,5,3\" href=c.htm title='C'>", false},
-      {"default", "<area href='rest.htm' shape='default'>", "<area href='rest.htm' shape='default'>", false},
-      {"no shape", "<area href='none.htm' coords='1,1,2,2'>", "<area href='none.htm' coords='1,1,2,2'>", false},
-      {"outside ASCII", "<area shape='rect' coords='0,0,1,1' alt='K\xC3\xBC" "che'>",
+      {"default", "<area href='rest.htm' shape='default'>", "<area href='rest.htm' shape='default'>",
+       false},
+      {"no shape", "<area href='none.htm' coords='1,1,2,2'>", "<area href='none.htm' coords='1,1,2,2'>",
+       false},
+      {"outside ASCII",
+       "<area shape='rect' coords='0,0,1,1' alt='K\xC3\xBC"
+       "che'>",
        "<area shape='rect' coords='0,0,1,1' alt='K&#252;che'>", false},
       {"coords that make no contour", "<area href='#05' shape='polygon' coords='1,2,3'>",
        "<area href='#05' shape='polygon' coords='1,2,3'>", false},
   };
-  std::string map = "<html><body><img src='/pics/plan.png' border=0 usemap='#plan.png'><map name='plan.png'>\r\n\r\n";
+  std::string map =
+      "<html><body><img src='/pics/plan.png' border=0 usemap='#plan.png'><map name='plan.png'>\r\n\r\n";
   for (const Case& c : cases) map += c.in + "\r\n";
   map += "\r\n</map></body></html>\r\n";
   AddImage("/pics/plan.png");
@@ -643,7 +649,8 @@ TEST_F(DocumentTest, TheImageSrcIsAUrlOfItsPath) {
     SetContours(kTwo, {"#00  a", "#01  b"});
     ASSERT_TRUE(doc.SaveMap());
     const std::string map = DefaultMapPath(c.image);
-    EXPECT_TRUE(files.files[map].starts_with("<html><body><img src='" + c.src + "' border=0")) << files.files[map];
+    EXPECT_TRUE(files.files[map].starts_with("<html><body><img src='" + c.src + "' border=0"))
+        << files.files[map];
 
     state = DocumentState();
     state.MapPath = map;
@@ -661,7 +668,8 @@ TEST_F(DocumentTest, TheImageSrcIsAUrlOfItsPath) {
   files = FakeFiles();
   AddImage("/pics/100%41.gif");
   files.files["/pics/old.htm"] =
-      "<html><body><img src='/pics/100%41.gif' border=0 usemap='#100%41.gif'><map name='100%41.gif'>\r\n\r\n"
+      "<html><body><img src='/pics/100%41.gif' border=0 usemap='#100%41.gif'><map "
+      "name='100%41.gif'>\r\n\r\n"
       "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>\r\n\r\n</map></body></html>\r\n";
   state = DocumentState();
   state.MapPath = "/pics/old.htm";
@@ -1239,8 +1247,8 @@ TEST_F(BatchTest, AMapBesideAnImageIsNotSavedOverAPicture) {
 // holds any is asked about with Stop on Error, and otherwise kept, and the end says so.
 TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
   const auto map = [](const std::string& area) {
-    return "<html><body><img src='/b/fen.gif' border=0 usemap='#fen.gif'><map name='fen.gif'>\r\n\r\n" + area +
-           "\r\n\r\n</map></body></html>\r\n";
+    return "<html><body><img src='/b/fen.gif' border=0 usemap='#fen.gif'><map name='fen.gif'>\r\n\r\n" +
+           area + "\r\n\r\n</map></body></html>\r\n";
   };
   struct Case {
     const char* label;
@@ -1253,16 +1261,38 @@ TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
   const std::string titled = "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>";
   const Case cases[] = {
       {"a title", titled, false, {}, false, 0},
-      {"a link of its own", "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>", false, {},
-       false, 0},
-      {"an attribute of its own", "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,1,5,4'>",
-       false, {}, false, 0},
-      {"an area that is no contour", "<area href='#00' shape='rect' coords='1,1,5,4'>", false, {}, false, 0},
-      {"nothing of the user's", "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>", false, {}, true, 0},
+      {"a link of its own",
+       "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"an attribute of its own",
+       "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"an area that is no contour",
+       "<area href='#00' shape='rect' coords='1,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"nothing of the user's",
+       "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       true,
+       0},
       {"Stop on Error, Yes", titled, true, {kAnswerYes}, true, 1},
       {"Stop on Error, No", titled, true, {kAnswerNo}, false, 1},
-      {"Stop on Error, nothing of the user's", "<area href='#07' alt='' shape='polygon' coords='1,1'>", true, {},
-       true, 0},
+      {"Stop on Error, nothing of the user's",
+       "<area href='#07' alt='' shape='polygon' coords='1,1'>",
+       true,
+       {},
+       true,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -1280,7 +1310,8 @@ TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
     EXPECT_EQ(static_cast<int>(view.questions.size()), c.questions);
     EXPECT_TRUE(files.files.count("/b/dune.htm"));
     const bool kept = !c.replaced && c.questions == 0;
-    EXPECT_EQ(result.mapsKept, kept ? std::vector<std::string>{"/b/fen.htm"} : std::vector<std::string>{});
+    EXPECT_EQ(result.mapsKept,
+              kept ? std::vector<std::string>{"/b/fen.htm"} : std::vector<std::string>{});
     EXPECT_EQ(view.status[engine::StatusField::Progress1],
               kept ? "2 images processed; 1 map kept because it holds titles or links: fen.htm"
                    : "2 images processed.");
