@@ -360,8 +360,8 @@ void Document::SaveMapAs() {
 core::DialogAnswer Document::ConfirmSaveChanges() {
   if (!model_.IsChanged()) return core::kAnswerNone;
   roles_.prompts.Beep(core::kBeepWarning);
-  const core::DialogAnswer answer = roles_.prompts.Ask(
-      "The current data have been modified.\r\nSave changes?\r\n", Buttons::YesNoCancel);
+  const core::DialogAnswer answer = roles_.prompts.Ask("The current data have been modified.\r\nSave changes?\r\n",
+                                        Buttons::YesNoCancel);
   // A save that fails (or whose overwrite is declined) leaves the work unsaved: the
   // command that asked does not go on.
   if (answer == kAnswerYes && !SaveMap()) return kAnswerCancel;
