@@ -595,6 +595,23 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
     }
   }
   ASSERT_TRUE(ring.save(Path("ring.png")));
+  // A ring one pixel wide, radius 10: the outlines of the figure and of its hole run
+  // through the same pixels and enclose the same area.
+  QImage thin(34, 34, QImage::Format_RGB32);
+  thin.fill(Qt::white);
+  for (int x = 10, y = 0, error = 1 - 10; x >= y;) {
+    for (const auto& [dx, dy] :
+         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}})
+      thin.setPixel(16 + dx, 16 + dy, 0xFF000000u);
+    ++y;
+    if (error < 0) {
+      error += 2 * y + 1;
+    } else {
+      --x;
+      error += 2 * (y - x) + 1;
+    }
+  }
+  ASSERT_TRUE(thin.save(Path("thin.png")));
 
   struct Click {
     const char* what;
@@ -619,6 +636,7 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
         {"the ring's body", 20, 31, "#00"},
         {"the ring's body on the left", 9, 20, "#00"},
         {"outside", 1, 1, ""}}},
+      {"thin.png", {{"the hole's middle", 16, 16, "#01"}, {"outside", 1, 1, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
