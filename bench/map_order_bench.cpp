@@ -27,7 +27,8 @@ std::vector<Outline> CountryMap(int cells, int borderVertices) {
   for (int k = 0; k < borderVertices; ++k) {
     const double a = 2 * M_PI * k / borderVertices;
     const double r = extent * (0.75 + 0.02 * std::sin(40 * a));
-    border.push_back({static_cast<int>(extent + r * std::cos(a)), static_cast<int>(extent + r * std::sin(a))});
+    border.push_back(
+        {static_cast<int>(extent + r * std::cos(a)), static_cast<int>(extent + r * std::sin(a))});
   }
   outlines.push_back(border);
   for (int k = 0; k < cells; ++k) {
@@ -49,11 +50,38 @@ std::vector<Outline> Text(int letters) {
   return outlines;
 }
 
+// Areas that share one bounding box, each with a notch of its own into its top edge, so
+// that each holds every one with a deeper notch: as a hand-made map may be.
+std::vector<Outline> SameBox(int areas) {
+  std::vector<Outline> outlines;
+  const int width = areas + 2, height = areas + 2;
+  for (int k = 0; k < areas; ++k) {
+    const int at = 1 + k, depth = 1 + (k * 7919) % areas;
+    outlines.push_back({{0, 0},
+                        {at, 0},
+                        {at, depth},
+                        {at + 1, depth},
+                        {at + 1, 0},
+                        {width, 0},
+                        {width, height},
+                        {0, height}});
+  }
+  return outlines;
+}
+
+// Frames nested one inside the next, the outermost first.
+std::vector<Outline> NestedFrames(int frames) {
+  std::vector<Outline> outlines;
+  for (int k = 0; k < frames; ++k) outlines.push_back(Square(k, k, 2 * (frames - k) + 1));
+  return outlines;
+}
+
 void Run(benchmark::State& state, const std::vector<Outline>& outlines) {
   const std::vector<std::span<const ContourPoint>> spans(outlines.begin(), outlines.end());
   for (auto _ : state) benchmark::DoNotOptimize(morvane::document::InnermostFirst(spans));
-  state.counters["per_contour"] = benchmark::Counter(
-      static_cast<double>(outlines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_contour"] =
+      benchmark::Counter(static_cast<double>(outlines.size()),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void CountryMapBench(benchmark::State& state) {
@@ -65,5 +93,13 @@ void TextBench(benchmark::State& state) { Run(state, Text(static_cast<int>(state
 BENCHMARK(TextBench)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+void SameBoxBench(benchmark::State& state) { Run(state, SameBox(static_cast<int>(state.range(0)))); }
+BENCHMARK(SameBoxBench)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void NestedFramesBench(benchmark::State& state) {
+  Run(state, NestedFrames(static_cast<int>(state.range(0))));
+}
+BENCHMARK(NestedFramesBench)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,11 +1,12 @@
 #include "document/area_order.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <numeric>
+#include <optional>
+#include <unordered_map>
 
 namespace morvane::document {
 namespace {
@@ -39,15 +40,34 @@ Box BoxOf(Outline points) {
   return box;
 }
 
-// The enclosed area, twice over and unsigned; only compared.
-double AreaOf(Outline points) {
-  double sum = 0;
+// The enclosed area, twice over and signed: the tracer walks a figure one way round
+// and a hole the other, so a hole's outline (y down) gives a positive sum.
+Wide SignedAreaOf(Outline points) {
+  Wide sum = 0;
   for (std::size_t k = 0; k < points.size(); ++k) {
     const ContourPoint& a = points[k];
     const ContourPoint& b = points[(k + 1) % points.size()];
-    sum += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    sum += Wide{a.x} * b.y - Wide{b.x} * a.y;
   }
-  return std::fabs(sum);
+  return sum;
+}
+
+// How contours compare in size: by area, and at an equal area a traced hole is the
+// smaller, so that the hole of a ring one pixel wide, whose outline encloses the same
+// area as the figure's, still comes before it.
+struct Size {
+  Wide area = 0;
+  bool hole = false;
+
+  friend bool operator<(const Size& a, const Size& b) {
+    return a.area != b.area ? a.area < b.area : a.hole && !b.hole;
+  }
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+Size SizeOf(Outline points) {
+  const Wide signedArea = SignedAreaOf(points);
+  return {signedArea < 0 ? -signedArea : signedArea, signedArea > 0};
 }
 
 enum class Where { kOutside, kInside, kOnOutline };
@@ -146,21 +166,105 @@ class PointTest {
   std::vector<std::uint32_t> edges_;
 };
 
+// The contours already placed, by their boxes, in a loose quadtree: a box lies at the
+// level whose cells are as large as the box, in the cell of its centre, and a cell
+// takes boxes that reach half a cell past its sides. The boxes that may hold a point
+// then lie in a few cells a level. Each cell lists its contours in the order they were
+// placed.
+class PlacedBoxes {
+ public:
+  explicit PlacedBoxes(const std::vector<Box>& boxes) : boxes_(boxes) {
+    originX_ = originY_ = std::numeric_limits<std::int32_t>::max();
+    for (const Box& b : boxes) {
+      if (b.Empty()) continue;
+      originX_ = std::min<std::int64_t>(originX_, b.minX);
+      originY_ = std::min<std::int64_t>(originY_, b.minY);
+    }
+    std::int64_t extent = 1;
+    for (const Box& b : boxes) {
+      if (b.Empty()) continue;
+      extent =
+          std::max({extent, std::int64_t{b.maxX} - originX_ + 1, std::int64_t{b.maxY} - originY_ + 1});
+    }
+    while (rootSize_ < extent) rootSize_ *= 2;
+  }
+
+  void Place(std::uint32_t contour, std::uint32_t order) {
+    const Box& b = boxes_[contour];
+    const int level = LevelOf(b);
+    cells_[CellKey(level, Centre(b.minX, b.maxX, originX_) / CellSize(level),
+                   Centre(b.minY, b.maxY, originY_) / CellSize(level))]
+        .push_back({order, contour});
+    levelsUsed_ |= std::uint32_t{1} << level;
+  }
+
+  // Calls visit(cell) for each cell that may hold a placed box around b, from the
+  // smallest boxes' level out.
+  template <typename Visit>
+  void CellsAround(const Box& b, Visit visit) const {
+    const std::int64_t cx = Centre(b.minX, b.maxX, originX_), cy = Centre(b.minY, b.maxY, originY_);
+    for (int level = LevelOf(b); level >= 0; --level) {
+      if ((levelsUsed_ & (std::uint32_t{1} << level)) == 0) continue;
+      // A box around the centre has its own centre within half its size of it, and a
+      // rounded centre one more.
+      const std::int64_t size = CellSize(level), half = size / 2 + 1;
+      const std::int64_t firstX = std::max<std::int64_t>(0, (cx - half) / size),
+                         lastX = (cx + half) / size;
+      const std::int64_t firstY = std::max<std::int64_t>(0, (cy - half) / size),
+                         lastY = (cy + half) / size;
+      for (std::int64_t x = firstX; x <= lastX; ++x) {
+        for (std::int64_t y = firstY; y <= lastY; ++y) {
+          const auto found = cells_.find(CellKey(level, x, y));
+          if (found != cells_.end()) visit(found->second);
+        }
+      }
+    }
+  }
+
+  struct Entry {
+    std::uint32_t order;  // when it was placed
+    std::uint32_t contour;
+  };
+
+ private:
+  static constexpr int kDeepest = 28;  // cell indices of 28 bits each fit one key
+
+  static std::int64_t Centre(std::int32_t low, std::int32_t high, std::int64_t origin) {
+    return (std::int64_t{low} - origin + (std::int64_t{high} - origin)) / 2;
+  }
+  std::int64_t CellSize(int level) const { return std::max<std::int64_t>(1, rootSize_ >> level); }
+  int LevelOf(const Box& b) const {
+    const std::int64_t size = std::max(std::int64_t{b.maxX} - b.minX, std::int64_t{b.maxY} - b.minY);
+    int level = 0;
+    while (level < kDeepest && (rootSize_ >> (level + 1)) >= std::max<std::int64_t>(size, 1)) ++level;
+    return level;
+  }
+  static std::uint64_t CellKey(int level, std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(level) << 58) ^ (static_cast<std::uint64_t>(x) << 29) ^
+           static_cast<std::uint64_t>(y);
+  }
+
+  const std::vector<Box>& boxes_;
+  std::int64_t originX_ = 0, originY_ = 0, rootSize_ = 1;
+  std::uint32_t levelsUsed_ = 0;  // bit k: a box lies at level k
+  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+};
+
 }  // namespace
 
 std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
   const std::size_t n = contours.size();
   std::vector<Box> boxes(n);
-  std::vector<double> areas(n);
+  std::vector<Size> sizes(n);
   std::vector<PointTest> tests;
   tests.reserve(n);
   for (std::size_t k = 0; k < n; ++k) {
     boxes[k] = BoxOf(contours[k]);
-    areas[k] = AreaOf(contours[k]);
+    sizes[k] = SizeOf(contours[k]);
     tests.emplace_back(contours[k], boxes[k]);
   }
 
-  // Whether contour a lies inside contour b (whose area is the larger).
+  // Whether contour a lies inside contour b (the larger).
   const auto inside = [&](std::size_t a, std::size_t b) {
     for (const ContourPoint& p : contours[a]) {
       const Where where = tests[b].Locate(p);
@@ -169,53 +273,43 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
     return true;
   };
 
-  // The sweep: contours by the left edge of their box. Those whose box reaches the
-  // sweep's column stay active; a contour's candidates are the active ones whose box
-  // holds its own. Its parent is the smallest that holds it: the next outline out.
-  // Contours without points nest nowhere.
-  std::vector<std::size_t> byLeft;
+  // The contours are ranked by size once and placed from the largest down, so that
+  // those around a contour are placed before it, and the later one of them was placed,
+  // the smaller it is. A contour's parent, the next outline out, is the one placed last
+  // that is larger, holds its box and holds it. Among equal sizes the lower number is
+  // placed last, and so is the parent. Contours without points nest nowhere.
+  std::vector<std::size_t> ranked;
   for (std::size_t k = 0; k < n; ++k) {
-    if (!boxes[k].Empty()) byLeft.push_back(k);
+    if (!boxes[k].Empty()) ranked.push_back(k);
   }
-  std::stable_sort(byLeft.begin(), byLeft.end(),
-                   [&](std::size_t a, std::size_t b) { return boxes[a].minX < boxes[b].minX; });
-  std::vector<std::ptrdiff_t> parent(n, -1);
-  std::vector<std::size_t> active, candidates;
-  for (std::size_t group = 0; group < byLeft.size();) {
-    std::size_t end = group;
-    const std::int32_t column = boxes[byLeft[group]].minX;
-    while (end < byLeft.size() && boxes[byLeft[end]].minX == column) ++end;
-    std::erase_if(active, [&](std::size_t b) { return boxes[b].maxX < column; });
-    active.insert(active.end(), byLeft.begin() + static_cast<std::ptrdiff_t>(group),
-                  byLeft.begin() + static_cast<std::ptrdiff_t>(end));
-    for (std::size_t at = group; at < end; ++at) {
-      const std::size_t a = byLeft[at];
-      candidates.clear();
-      for (std::size_t b : active) {
-        if (areas[b] > areas[a] && boxes[b].Holds(boxes[a])) candidates.push_back(b);
-      }
-      std::sort(candidates.begin(), candidates.end(), [&](std::size_t x, std::size_t y) {
-        return areas[x] != areas[y] ? areas[x] < areas[y] : x < y;
-      });
-      for (std::size_t b : candidates) {
-        if (inside(a, b)) {
-          parent[a] = static_cast<std::ptrdiff_t>(b);
+  std::sort(ranked.begin(), ranked.end(), [&](std::size_t a, std::size_t b) {
+    return sizes[b] < sizes[a] || (sizes[a] == sizes[b] && a > b);
+  });
+  PlacedBoxes placed(boxes);
+  std::vector<std::size_t> depth(n, 0);
+  std::uint32_t firstOfSize = 0;  // where the run of the current size began
+  for (std::uint32_t order = 0; order < ranked.size(); ++order) {
+    const std::size_t a = ranked[order];
+    if (order > 0 && !(sizes[ranked[order - 1]] == sizes[a])) firstOfSize = order;
+    // Of each cell, the entries placed before the current size and after the best so far.
+    std::optional<PlacedBoxes::Entry> parent;
+    placed.CellsAround(boxes[a], [&](const std::vector<PlacedBoxes::Entry>& cell) {
+      auto from =
+          std::lower_bound(cell.begin(), cell.end(), firstOfSize,
+                           [](const PlacedBoxes::Entry& e, std::uint32_t o) { return e.order < o; });
+      while (from != cell.begin()) {
+        const PlacedBoxes::Entry& e = *--from;
+        if (parent && e.order <= parent->order) break;
+        if (boxes[e.contour].Holds(boxes[a]) && inside(a, e.contour)) {
+          parent = e;
           break;
         }
       }
-    }
-    group = end;
+    });
+    if (parent) depth[a] = depth[parent->contour] + 1;
+    placed.Place(static_cast<std::uint32_t>(a), order);
   }
 
-  // Depths from the outside in: a parent is always the larger.
-  std::vector<std::size_t> byArea(n);
-  std::iota(byArea.begin(), byArea.end(), std::size_t{0});
-  std::stable_sort(byArea.begin(), byArea.end(),
-                   [&](std::size_t a, std::size_t b) { return areas[a] > areas[b]; });
-  std::vector<std::size_t> depth(n, 0);
-  for (std::size_t a : byArea) {
-    if (parent[a] >= 0) depth[a] = depth[static_cast<std::size_t>(parent[a])] + 1;
-  }
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),

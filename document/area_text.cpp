@@ -31,7 +31,12 @@ std::string FormatOutputText(const engine::ContourPoints& points, std::string_vi
   std::string text;
   std::int32_t number = 0;
   std::int64_t vertices = 0, sumX = 0, sumY = 0;
-  std::size_t lineStart = 0;  // where the open contour's line begins: "%3" is only there
+  // The open contour's line begins at lineStart with its vertices; the template's text
+  // goes in front of them when the contour closes, once its centroid is known. Only
+  // the template's "%3" are the centroid: a title is put in as it stands.
+  std::size_t lineStart = 0;
+  std::vector<std::string> templateParts;  // the template split at its "%2", "%1" filled in
+  std::string title;
 
   auto close = [&] {
     if (vertices == 0) return;
@@ -39,7 +44,13 @@ std::string FormatOutputText(const engine::ContourPoints& points, std::string_vi
     const auto meanY = static_cast<std::int32_t>(sumY / vertices);
     const std::string centroid = engine::FormatContourNumber(meanX, numberFormat) + "," +
                                  engine::FormatContourNumber(meanY, numberFormat);
-    ReplaceAll(text, "%3", centroid, lineStart);
+    std::string head;
+    for (std::size_t k = 0; k < templateParts.size(); ++k) {
+      if (k > 0) head += title;
+      ReplaceAll(templateParts[k], "%3", centroid);
+      head += templateParts[k];
+    }
+    text.insert(lineStart, head);
     text += tail;
     vertices = 0;
   };
@@ -61,10 +72,17 @@ std::string FormatOutputText(const engine::ContourPoints& points, std::string_vi
       if (!text.empty()) text += "\r\n";
       lineStart = text.size();
       sumX = sumY = 0;
-      std::string line(templ);
-      ReplaceAll(line, "%1", engine::FormatContourNumber(number, numberFormat));
-      ReplaceAll(line, "%2", titleOf ? titleOf(number) : std::string());
-      text += line;
+      std::string head(templ);
+      ReplaceAll(head, "%1", engine::FormatContourNumber(number, numberFormat));
+      templateParts.clear();
+      for (std::size_t from = 0;;) {
+        const std::size_t at = head.find("%2", from);
+        templateParts.push_back(
+            head.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos) break;
+        from = at + 2;
+      }
+      title = templateParts.size() > 1 && titleOf ? titleOf(number) : std::string();
       text += std::to_string(p.x);
       text += ',';
       text += std::to_string(p.y);

@@ -21,13 +21,12 @@ TitleOf TitlesFrom(const std::vector<engine::ContourTitle>& titles,
                    std::function<std::string(std::string_view)> transform = {});
 
 // The area text: one line per contour, joined by CR LF (none after the last). Each
-// line is templ with "%1" the contour's number and "%2" its title, then the vertices
-// x1,y1,x2,y2,..., then tail; "%3" anywhere in the line (titles included) becomes the
-// centroid, the vertex means truncated towards zero, each formatted with
-// numberFormat. A contour's number is the x of the separator before it, 0 for the
-// first. Separators with no points before them only set the number, so an array that
-// begins with one or holds two in a row gives no empty contour; an array without
-// points gives "".
+// line is templ with "%1" the contour's number, "%3" the centroid (the vertex means
+// truncated towards zero, each formatted with numberFormat) and then "%2" its title,
+// which is put in as it stands, then the vertices x1,y1,x2,y2,..., then tail. A contour's number is the
+// x of the separator before it, 0 for the first. Separators with no points before them only set the
+// number, so an array that begins with one or holds two in a row gives no empty contour; an array
+// without points gives "".
 std::string FormatOutputText(const engine::ContourPoints& points, std::string_view numberFormat,
                              const TitleOf& titleOf, std::string_view templ, std::string_view tail);
 

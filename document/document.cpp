@@ -82,57 +82,6 @@ bool IsDibHeader(std::string_view b, std::size_t at) {
   return LittleEndian(b, at + (size == 12 ? 8 : 12), 2) == 1;
 }
 
-// The map's area lines: one per contour, each with its own number, title and link,
-// the contours that lie inside others first (InnermostFirst), so that a browser finds
-// every area; the document's order and numbers stay as they are.
-std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
-                                      const std::vector<engine::ContourTitle>& titles,
-                                      std::string_view templ) {
-  // The contours as the area text finds them: a separator gives the number of the
-  // points after it, and a separator without points after it makes no contour.
-  struct Contour {
-    std::int32_t number;
-    std::size_t first, end;
-  };
-  std::vector<Contour> contours;
-  std::int32_t number = 0;
-  for (std::size_t k = 1; k < points.size();) {
-    if (engine::IsSeparator(points[k])) {
-      number = points[k++].x;
-      continue;
-    }
-    const std::size_t first = k;
-    while (k < points.size() && !engine::IsSeparator(points[k])) ++k;
-    contours.push_back({number, first, k});
-  }
-  std::vector<std::span<const engine::ContourPoint>> outlines;
-  outlines.reserve(contours.size());
-  for (const Contour& c : contours) outlines.emplace_back(points.data() + c.first, c.end - c.first);
-
-  const TitleOf titleOf = TitlesFrom(titles, [](std::string_view title) { return EscapeHtml(title); });
-  std::vector<std::string> lines;
-  lines.reserve(contours.size());
-  engine::ContourPoints one = engine::EmptyContourPoints();
-  for (const std::size_t k : InnermostFirst(outlines)) {
-    const Contour& c = contours[k];
-    one.resize(1);
-    one.push_back(engine::Separator(c.number));
-    one.insert(one.end(), points.begin() + static_cast<std::ptrdiff_t>(c.first),
-               points.begin() + static_cast<std::ptrdiff_t>(c.end));
-    std::string line = document::FormatOutputText(one, format, titleOf, templ, kAreaTail);
-    const bool titled = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
-    const std::string& href = titled ? titles[static_cast<std::size_t>(c.number)].href.Text() : std::string();
-    if (!href.empty()) {
-      // A link of the contour's own in place of its number, put in after the area
-      // text so that nothing in it is taken for a placeholder.
-      const std::string numbered = "<area href='#" + engine::FormatContourNumber(c.number, format) + "'";
-      if (line.starts_with(numbered)) line.replace(0, numbered.size(), "<area href='" + EscapeHtml(href) + "'");
-    }
-    lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 // The order in which a map's areas become contours. The writer lists inner contours
 // first; their numbers give the document's order back. An area without a number takes
 // the lowest number that no area holds, so a map without numbers keeps the file's
@@ -158,8 +107,107 @@ std::vector<std::size_t> ReadingOrder(const std::vector<std::optional<std::int32
   }
   std::vector<std::size_t> order(numbers.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
   return order;
+}
+
+// Puts a contour's own link and attributes into its area line: the link in place of
+// "#" and the number, which goes into kContourNumberAttribute when withNumber; the
+// attributes before the shape.
+void AddOwnParts(std::string& line, const engine::OwnArea& own, std::int32_t number,
+                 const std::string& format, bool withNumber) {
+  if (own.Empty()) return;
+  if (!own.Attributes().empty()) {
+    const std::size_t shape = line.find(" shape='polygon'");
+    if (shape != std::string::npos) line.insert(shape, KeptAttributesText(own.Attributes()));
+  }
+  if (!own.Href().empty()) {
+    const std::string numberText = engine::FormatContourNumber(number, format);
+    const std::string numbered = "<area href='#" + numberText + "'";
+    std::string linked = "<area href='" + EscapeHtml(own.Href()) + "'";
+    if (withNumber) linked += " " + std::string(kContourNumberAttribute) + "='" + numberText + "'";
+    if (line.starts_with(numbered)) line.replace(0, numbered.size(), linked);
+  }
+}
+
+// The map's area lines: one per contour, each with its own number, title and link,
+// the contours that lie inside others first (InnermostFirst), so that a browser finds
+// every area; the document's order and numbers stay as they are. A contour's own link
+// and attributes go in after the area text, so that nothing in them is taken for a
+// placeholder.
+std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
+                                      const std::vector<engine::ContourTitle>& titles,
+                                      std::string_view templ) {
+  // The contours as the area text finds them: a separator gives the number of the
+  // points after it, and a separator without points after it makes no contour.
+  struct Contour {
+    std::int32_t number;
+    std::size_t first, end;
+  };
+  std::vector<Contour> contours;
+  std::int32_t number = 0;
+  for (std::size_t k = 1; k < points.size();) {
+    if (engine::IsSeparator(points[k])) {
+      number = points[k++].x;
+      continue;
+    }
+    const std::size_t first = k;
+    while (k < points.size() && !engine::IsSeparator(points[k])) ++k;
+    contours.push_back({number, first, k});
+  }
+  std::vector<std::span<const engine::ContourPoint>> outlines;
+  outlines.reserve(contours.size());
+  for (const Contour& c : contours) outlines.emplace_back(points.data() + c.first, c.end - c.first);
+
+  const std::vector<std::size_t> order = InnermostFirst(outlines);
+  const auto ownHref = [&](const Contour& c) -> const std::string& {
+    static const std::string kNone;
+    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
+    return listed ? titles[static_cast<std::size_t>(c.number)].own.Href() : kNone;
+  };
+  // Areas with links of their own carry their numbers only where the reader would not
+  // find the document's order without them.
+  std::vector<std::optional<std::int32_t>> numbersRead;
+  numbersRead.reserve(order.size());
+  for (const std::size_t k : order) {
+    numbersRead.push_back(ownHref(contours[k]).empty() ? std::optional(contours[k].number)
+                                                       : std::nullopt);
+  }
+  const std::vector<std::size_t> readBack = ReadingOrder(numbersRead);
+  bool withNumbers = false;
+  for (std::size_t at = 0; at < readBack.size() && !withNumbers; ++at)
+    withNumbers = order[readBack[at]] != at;
+
+  const TitleOf titleOf = TitlesFrom(titles, [](std::string_view title) { return EscapeHtml(title); });
+  std::vector<std::string> lines;
+  lines.reserve(contours.size());
+  engine::ContourPoints one = engine::EmptyContourPoints();
+  for (const std::size_t k : order) {
+    const Contour& c = contours[k];
+    one.resize(1);
+    one.push_back(engine::Separator(c.number));
+    one.insert(one.end(), points.begin() + static_cast<std::ptrdiff_t>(c.first),
+               points.begin() + static_cast<std::ptrdiff_t>(c.end));
+    std::string line = document::FormatOutputText(one, format, titleOf, templ, kAreaTail);
+    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
+    if (listed)
+      AddOwnParts(line, titles[static_cast<std::size_t>(c.number)].own, c.number, format, withNumbers);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+// What the status bar says when a batch ends: the images processed, and the maps kept
+// because they hold the user's work.
+std::string BatchEndText(int processed, const std::vector<std::string>& kept) {
+  std::string text = std::to_string(processed) + " images processed";
+  if (kept.empty()) return text + ".";
+  text += "; " + std::to_string(kept.size()) +
+          (kept.size() == 1 ? " map kept because it holds" : " maps kept because they hold") +
+          " titles or links: ";
+  for (std::size_t k = 0; k < kept.size(); ++k) text += (k == 0 ? "" : ", ") + FileNameOf(kept[k]);
+  return text;
 }
 
 }  // namespace
@@ -235,38 +283,47 @@ std::string Document::FormatOutputText(std::string_view templ, std::string_view 
                                     templ, tail);
 }
 
-bool Document::SaveMap() {
+bool Document::SaveMap() { return WriteMap(false) == SaveOutcome::kWritten; }
+
+Document::SaveOutcome Document::WriteMap(bool inBatch) {
   const std::string target = state_.MapPath.empty() ? DefaultMapPath(state_.ImagePath) : state_.MapPath;
   if (target.empty()) {
     roles_.prompts.ShowError("There is no image, so there is no map to save.");
-    return false;
+    return SaveOutcome::kFailed;
   }
   // However the path came (a recent file, a name in neither list), a picture is never
   // replaced by its map.
   if (LooksLikePicture(files_.ReadStart(target, kPictureHeadBytes))) {
     Report("The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.");
-    return false;
+    return SaveOutcome::kFailed;
   }
   const std::string name = FileNameOf(state_.ImagePath);
-  if (state_.ImageSrc.empty()) state_.ImageSrc = state_.ImagePath;
+  if (state_.ImageSrc.empty()) state_.ImageSrc = SrcOfPath(state_.ImagePath);
   const std::string header = MapHeaderLine(state_.ImageSrc, name);
 
-  if (!state_.MapPath.empty() && state_.AskBeforeOverwrite && files_.FileExists(target)) {
+  // A batch traces anew: a map that holds what the trace would not write back (titles,
+  // links, areas and attributes of the user's) is asked about, or kept.
+  const bool check =
+      !state_.MapPath.empty() && files_.FileExists(target) && (state_.AskBeforeOverwrite || inBatch);
+  if (check) {
     const std::optional<std::string> existing = files_.ReadText(target);
     const bool own = existing && (IsOwnMap(*existing, header) ||
                                   IsOwnMap(*existing, OldMapHeaderLine(state_.ImageSrc, name)));
-    if (!own) {
+    const bool usersWork = inBatch && existing && HoldsUsersWork(ReadMapText(*existing));
+    if (usersWork && !state_.AskBeforeOverwrite) return SaveOutcome::kKept;
+    if (state_.AskBeforeOverwrite && (!own || usersWork)) {
       roles_.prompts.Beep(core::kBeepWarning);
       const core::DialogAnswer answer = roles_.prompts.Ask(
           "The file was changed from another way.\r\nAre you sure you want to overwrite?",
           Buttons::YesNo);
-      if (answer != kAnswerYes) return false;
+      if (answer != kAnswerYes) return SaveOutcome::kDeclined;
     }
   }
 
   const std::string_view templ = roles_.menus.CentroidChecked() ? kCentroidAreaTemplate : kAreaTemplate;
-  const std::vector<std::string> lines =
+  std::vector<std::string> lines =
       MapAreaLines(model_.Points(), model_.NumberFormat(), model_.Titles(), templ);
+  for (const std::string& area : state_.KeptAreas) lines.push_back(AsciiTag(area));
 
   engine::RunControl& run = roles_.run;
   run.SetProgress(engine::kProgressStep, 0);
@@ -278,11 +335,11 @@ bool Document::SaveMap() {
   run.HideProgress(engine::kProgressStep);
   if (!written) {
     Report("The map could not be saved to \"" + target + "\": " + error);
-    return false;
+    return SaveOutcome::kFailed;
   }
   model_.LetChanged(false);
   roles_.commands.StateChanged();
-  return true;
+  return SaveOutcome::kWritten;
 }
 
 void Document::SaveMapAs() {
@@ -421,6 +478,7 @@ bool Document::LoadImageFile(bool keepScroll) {
 
 void Document::LoadImageMapFile() {
   state_.ImageSrc.clear();
+  state_.KeptAreas.clear();
   std::string path = state_.MapPath;
   std::optional<std::string> requiredSrc;
   // A folder at the map path is no missing map: reading it says why it cannot be read.
@@ -439,20 +497,33 @@ void Document::LoadImageMapFile() {
   const MapContent map = ReadMapText(*text, requiredSrc);
   if (!map.hasImage || map.usemap.empty()) return;
   state_.ImageSrc = map.src;
-  state_.ImagePath = common::ResolveRelativePath(map.src, FolderOf(state_.MapPath));
+  // The src is a URL of the image's path; maps of earlier versions named the path as
+  // it stands.
+  const std::string folder = FolderOf(state_.MapPath);
+  state_.ImagePath = common::ResolveRelativePath(PathOfSrc(map.src), folder);
+  if (!files_.FileExists(state_.ImagePath)) {
+    const std::string asWritten = common::ResolveRelativePath(map.src, folder);
+    if (files_.FileExists(asWritten)) state_.ImagePath = asWritten;
+  }
   if (!files_.FileExists(state_.ImagePath)) return;
   if (!map.hasMapBlock) return;
+  state_.KeptAreas = map.keptAreas;
 
   const std::size_t n = map.polygons.size();
   std::vector<std::optional<std::int32_t>> numbers(n);
   std::optional<std::size_t> lowest;  // the area of the lowest number
   for (std::size_t k = 0; k < n; ++k) {
-    numbers[k] = HrefNumber(map.polygons[k].href);
-    if (numbers[k] && (!lowest || *numbers[k] < *numbers[*lowest])) lowest = k;
+    const MapArea& area = map.polygons[k];
+    const std::optional<std::int32_t> hrefNumber = HrefNumber(area.href);
+    // An area with a link of its own carries its number beside it, if this program
+    // wrote it.
+    numbers[k] = hrefNumber ? hrefNumber : !area.href.empty() ? area.ownNumber : std::nullopt;
+    if (hrefNumber && (!lowest || *numbers[k] < *numbers[*lowest])) lowest = k;
   }
   // The digits are those of the first contour's number, which the writer, listing
   // inner contours first, may put anywhere; an area's own link says nothing of them.
-  const std::optional<std::string> digitsHref = lowest ? map.polygons[*lowest].href : map.firstNumberHref;
+  const std::optional<std::string> digitsHref =
+      lowest ? map.polygons[*lowest].href : map.firstNumberHref;
   model_.LetDigits(static_cast<int>(digitsHref.value_or("").size()) - 1);
   const std::string& format = model_.NumberFormat();
 
@@ -460,14 +531,16 @@ void Document::LoadImageMapFile() {
   engine::ContourPoints& points = contours.points;
   for (const std::size_t k : ReadingOrder(numbers)) {
     const MapArea& area = map.polygons[k];
+    const bool ownHref = !area.href.empty() && !HrefNumber(area.href);
     if (numbers[k]) {
-      contours.titles.push_back({engine::FormatContourNumber(*numbers[k], format), area.alt, true, {}});
+      contours.titles.push_back({engine::FormatContourNumber(*numbers[k], format), area.alt, true,
+                                 ownHref ? area.href : std::string(), area.kept});
     } else if (area.href.empty()) {
-      contours.titles.push_back({{}, area.alt, true, {}});
+      contours.titles.push_back({{}, area.alt, true, {}, area.kept});
     } else {
       // A link of the area's own stays with its contour.
       contours.titles.push_back(
-          {engine::FormatContourNumber(contours.count, format), area.alt, true, area.href});
+          {engine::FormatContourNumber(contours.count, format), area.alt, true, area.href, area.kept});
     }
     if (contours.count > 0) points.push_back(engine::Separator(contours.count));
     points.insert(points.end(), area.points.begin(), area.points.end());
@@ -515,6 +588,7 @@ Document::BatchResult Document::RunBatch() {
       model_.ResetContours();
       state_.MapPath = DefaultMapPath(state_.ImagePath);
       state_.ImageSrc.clear();
+      state_.KeptAreas.clear();
       // A picture that cannot be read adds nothing, like a missing file.
       if (!LoadImageFile(false)) {
         ++outcome.unreadable;
@@ -524,8 +598,11 @@ Document::BatchResult Document::RunBatch() {
           ++processed;
           if (state_.SeparateFiles) {
             const std::size_t reported = failures.size();
-            if (SaveMap()) {
+            const SaveOutcome saved = WriteMap(true);
+            if (saved == SaveOutcome::kWritten) {
               ++outcome.mapsWritten;
+            } else if (saved == SaveOutcome::kKept) {
+              outcome.mapsKept.push_back(DefaultMapPath(state_.ImagePath));
             } else if (failures.size() > reported) {
               ++outcome.mapsFailed;
             }
@@ -550,8 +627,7 @@ Document::BatchResult Document::RunBatch() {
     }
   }
   run.HideProgress(engine::kProgressBatch);
-  roles_.status.SetStatusText(engine::StatusField::Progress1,
-                              std::to_string(processed) + " images processed.");
+  roles_.status.SetStatusText(engine::StatusField::Progress1, BatchEndText(processed, outcome.mapsKept));
   runs_.EndBatch();
   if (!failures.empty()) {
     std::string text;

@@ -90,10 +90,17 @@ class Document {
     bool reportFailed = false;  // the report could not be written
     int mapsWritten = 0;        // separate maps written
     int mapsFailed = 0;         // separate maps that could not be written
+    // Separate maps left as they were because they hold the user's work (titles,
+    // links, areas of their own) and no question was to be asked.
+    std::vector<std::string> mapsKept;
   };
   BatchResult RunBatch();
 
  private:
+  enum class SaveOutcome { kWritten, kDeclined, kKept, kFailed };
+  // The save; in a batch, a map that holds the user's work is asked about (Stop on
+  // Error) or kept.
+  SaveOutcome WriteMap(bool inBatch);
   std::string InitialFolder(const std::string& path) const;
   void MoveRecentFileFirst(int index, bool reload);
   // Shows a failure, or during a batch gathers it for one message at the end.

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane::document {
 
@@ -13,6 +14,9 @@ struct DocumentState {
   std::string MapPath;
   // The img src the map reader found (may be relative); written back unchanged.
   std::string ImageSrc;
+  // The areas of the map read that are no contour (a rect, a circle, ...), each its tag
+  // as it stood; written back unchanged after the contours.
+  std::vector<std::string> KeptAreas;
   // The batch report ("TXTFile").
   std::string TextOutputPath;
   // Batch: one map per image ("Output1") rather than one report for all.

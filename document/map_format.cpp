@@ -1,5 +1,6 @@
 #include "document/map_format.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -166,9 +167,9 @@ std::string DecodeHtml(std::string_view text) {
 namespace {
 
 // Walks the attributes of a tag from p, the first byte after its name, and hands each
-// to visit(name, raw value) until visit answers true. Answers where the walk stopped:
-// at the ">" that ends the tag (one inside a quoted value does not), at the attribute
-// visit took, or npos when the tag never ends.
+// to visit(name, raw value or nothing for a bare name) until visit answers true. Answers where the walk
+// stopped: at the ">" that ends the tag (one inside a quoted value does not), at the attribute visit
+// took, or npos when the tag never ends.
 template <typename Visit>
 std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
   const std::size_t n = text.size();
@@ -186,7 +187,7 @@ std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
       continue;
     }
     const std::string_view name = text.substr(nameStart, p - nameStart);
-    std::string_view value;
+    std::optional<std::string_view> value;
     std::size_t q = p;
     while (q < n && IsSpace(text[q])) ++q;
     if (q < n && text[q] == '=') {
@@ -213,12 +214,24 @@ std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
 
 std::optional<std::string> HtmlTag::Attribute(std::string_view lowerName) const {
   std::optional<std::string> found;
-  WalkAttributes(text_, attributes_, [&](std::string_view attribute, std::string_view value) {
-    if (!core::EqualsIgnoreAsciiCase(attribute, lowerName)) return false;
-    found = DecodeHtml(value);
-    return true;
-  });
+  WalkAttributes(text_, attributes_,
+                 [&](std::string_view attribute, std::optional<std::string_view> value) {
+                   if (!core::EqualsIgnoreAsciiCase(attribute, lowerName)) return false;
+                   found = DecodeHtml(value.value_or(std::string_view()));
+                   return true;
+                 });
   return found;
+}
+
+std::vector<engine::KeptAttribute> HtmlTag::Attributes() const {
+  std::vector<engine::KeptAttribute> all;
+  WalkAttributes(
+      text_, attributes_, [&](std::string_view attribute, std::optional<std::string_view> value) {
+        all.push_back({std::string(attribute),
+                       value ? std::optional<std::string>(DecodeHtml(*value)) : std::nullopt});
+        return false;
+      });
+  return all;
 }
 
 bool TagReader::Next(HtmlTag& tag) {
@@ -249,7 +262,7 @@ bool TagReader::Next(HtmlTag& tag) {
     const std::size_t nameStart = p;
     while (p < n && !IsSpace(text[p]) && text[p] != '>' && text[p] != '/') ++p;
     const std::size_t close =
-        WalkAttributes(text, p, [](std::string_view, std::string_view) { return false; });
+        WalkAttributes(text, p, [](std::string_view, std::optional<std::string_view>) { return false; });
     if (close == std::string_view::npos) {
       at_ = n;
       return false;
@@ -334,12 +347,58 @@ std::optional<std::vector<engine::ContourPoint>> ParseCoords(std::string_view co
   return points;
 }
 
+namespace {
+
+// The attributes an area line writes; any other is the area's own.
+bool IsWrittenAttribute(std::string_view name) {
+  for (const std::string_view written :
+       {std::string_view("href"), std::string_view("alt"), std::string_view("shape"),
+        std::string_view("coords"), std::string_view("centroid"), kContourNumberAttribute}) {
+    if (core::EqualsIgnoreAsciiCase(name, written)) return true;
+  }
+  return false;
+}
+
+// The attributes of an area the program does not write, the first of each name, as a
+// browser takes them.
+std::vector<engine::KeptAttribute> KeptAttributesOf(const HtmlTag& tag) {
+  std::vector<engine::KeptAttribute> kept;
+  std::vector<std::string> seen;
+  for (engine::KeptAttribute& attribute : tag.Attributes()) {
+    const std::string lower = Lower(attribute.name);
+    if (std::find(seen.begin(), seen.end(), lower) != seen.end()) continue;
+    seen.push_back(lower);
+    if (!IsWrittenAttribute(lower)) kept.push_back(std::move(attribute));
+  }
+  return kept;
+}
+
+bool IsPolygonShape(std::string_view shape) {
+  const std::string lower = Lower(shape);
+  return lower == "polygon" || lower == "poly";
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
 MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc) {
   MapContent content;
   HtmlTag tag;
   bool found = false;
   for (TagReader tags(text); !found && tags.Next(tag);) {
-    found = tag.name == "img" && (!requiredSrc || tag.Attribute("src") == requiredSrc);
+    if (tag.name != "img") continue;
+    if (!requiredSrc) {
+      found = true;
+      continue;
+    }
+    const std::optional<std::string> src = tag.Attribute("src");
+    found = src && (*src == *requiredSrc || PathOfSrc(*src) == *requiredSrc);
   }
   if (!found) return content;
   content.hasImage = true;
@@ -365,16 +424,106 @@ MapContent ReadMapText(std::string_view text, const std::optional<std::string>& 
     if (href && !content.firstHref) content.firstHref = href;
     if (href && !content.firstNumberHref && HrefNumber(*href)) content.firstNumberHref = href;
     const std::optional<std::string> shape = tag.Attribute("shape");
-    if (!shape || Lower(*shape) != "polygon") continue;
-    const std::optional<std::string> coords = tag.Attribute("coords");
-    if (!coords || coords->empty()) continue;
-    std::optional<std::vector<engine::ContourPoint>> points = ParseCoords(*coords);
-    if (!points) continue;
-    content.polygons.push_back({href.value_or(std::string()),
-                                tag.Attribute("alt").value_or(std::string()), std::move(*points)});
+    std::optional<std::vector<engine::ContourPoint>> points;
+    if (shape && IsPolygonShape(*shape)) {
+      const std::optional<std::string> coords = tag.Attribute("coords");
+      if (coords && !coords->empty()) points = ParseCoords(*coords);
+    }
+    if (!points) {
+      content.keptAreas.emplace_back(tag.Text());
+      continue;
+    }
+    MapArea area{href.value_or(std::string()),
+                 tag.Attribute("alt").value_or(std::string()),
+                 std::move(*points),
+                 {},
+                 KeptAttributesOf(tag)};
+    if (const std::optional<std::string> number = tag.Attribute(kContourNumberAttribute)) {
+      area.ownNumber = HrefNumber("#" + *number);
+    }
+    content.polygons.push_back(std::move(area));
   }
   content.hasMapBlock = anyArea;
   return content;
+}
+
+bool HoldsUsersWork(const MapContent& map) {
+  if (!map.keptAreas.empty()) return true;
+  return std::any_of(map.polygons.begin(), map.polygons.end(), [](const MapArea& area) {
+    return !area.alt.empty() || !area.kept.empty() || (!area.href.empty() && !HrefNumber(area.href));
+  });
+}
+
+std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attributes) {
+  std::string text;
+  for (const engine::KeptAttribute& attribute : attributes) {
+    text += ' ';
+    text += AsciiTag(attribute.name);
+    if (attribute.value) text += "='" + EscapeHtml(*attribute.value) + "'";
+  }
+  return text;
+}
+
+std::string AsciiTag(std::string_view tag) {
+  std::string out;
+  out.reserve(tag.size());
+  for (std::size_t at = 0; at < tag.size();) {
+    const char32_t cp = NextCodePoint(tag, at);
+    if (cp < 0x7F && (cp >= 0x20 || IsSpace(static_cast<char>(cp)))) {
+      out += static_cast<char>(cp);
+    } else {
+      out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ';';
+    }
+  }
+  return out;
+}
+
+std::string SrcOfPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string src;
+  src.reserve(path.size());
+  const auto percent = [&](unsigned char byte) {
+    src += '%';
+    src += kHex[byte >> 4];
+    src += kHex[byte & 0xF];
+  };
+  for (std::size_t at = 0; at < path.size();) {
+    const auto byte = static_cast<unsigned char>(path[at]);
+    if (byte < 0x80) {
+      if (byte < 0x20 || byte == 0x7F || byte == '%' || byte == '#' || byte == '?' || byte == '\\') {
+        percent(byte);
+      } else {
+        src += static_cast<char>(byte);
+      }
+      ++at;
+      continue;
+    }
+    // A character outside ASCII stays one (the header escapes it); a byte that begins
+    // none is kept as itself.
+    const std::size_t from = at;
+    const char32_t cp = NextCodePoint(path, at);
+    if (cp == kReplacement && at == from + 1) {
+      percent(byte);
+    } else {
+      src.append(path.substr(from, at - from));
+    }
+  }
+  return src;
+}
+
+std::string PathOfSrc(std::string_view src) {
+  std::string path;
+  path.reserve(src.size());
+  for (std::size_t at = 0; at < src.size(); ++at) {
+    if (src[at] == '%' && at + 2 < src.size() && HexValue(src[at + 1]) >= 0 &&
+        HexValue(src[at + 2]) >= 0) {
+      path += static_cast<char>(HexValue(src[at + 1]) * 16 + HexValue(src[at + 2]));
+      at += 2;
+    } else {
+      path += src[at];
+    }
+  }
+  return path;
 }
 
 }  // namespace morvane::document

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/contour_points.h"
+#include "engine/contour_set.h"
 
 namespace morvane::document {
 
@@ -36,6 +37,10 @@ class HtmlTag {
   // The value of the first attribute of that (lower-case) name, references decoded;
   // "" for an attribute without a value, nullopt when the tag has none of that name.
   std::optional<std::string> Attribute(std::string_view lowerName) const;
+  // Every attribute in order, names as written, values decoded (none for a bare name).
+  std::vector<engine::KeptAttribute> Attributes() const;
+  // The tag's text as it stands.
+  std::string_view Text() const { return text_.substr(begin, end - begin); }
 
  private:
   friend class TagReader;
@@ -69,6 +74,10 @@ inline constexpr std::string_view kCentroidAreaTemplate =
     "<area href='#%1' alt='%2' centroid='%3' shape='polygon' coords='";
 inline constexpr std::string_view kAreaTail = "'>";
 
+// An area whose link is its own, not "#" and its number, carries its contour's number
+// in this attribute, so that the map reads back in the document's order.
+inline constexpr std::string_view kContourNumberAttribute = "data-contour";
+
 // Line 1 of a map: the img tag and the opening map tag. src and name are escaped here.
 std::string MapHeaderLine(std::string_view src, std::string_view name);
 // Line 1 as earlier versions wrote it, src and name as they stand.
@@ -84,6 +93,10 @@ struct MapArea {
   std::string href;  // as written, "#" included
   std::string alt;
   std::vector<engine::ContourPoint> points;
+  // The number kContourNumberAttribute gives an area with a link of its own.
+  std::optional<std::int32_t> ownNumber;
+  // The attributes the program does not write (title, target, ...), first of each name.
+  std::vector<engine::KeptAttribute> kept;
 };
 
 struct MapContent {
@@ -94,15 +107,42 @@ struct MapContent {
   std::optional<std::string> firstHref;  // the first href of the block's areas
   // The first href of the block's areas that is a contour's number (see HrefNumber).
   std::optional<std::string> firstNumberHref;
-  std::vector<MapArea> polygons;         // the polygon areas with usable coords
+  std::vector<MapArea> polygons;  // the polygon areas with usable coords
+  // The other areas of the map (another shape or none, coords that make no contour),
+  // each its tag as it stands: a save writes them back unchanged.
+  std::vector<std::string> keptAreas;
 };
 
-// Reads a map's text (UTF-8). With requiredSrc, only an img tag whose src is exactly
-// that counts. The map is the first map tag whose name is the usemap value without its
+// Reads a map's text (UTF-8). With requiredSrc, a path, only an img tag whose src names
+// it, as written or as a URL (SrcOfPath), counts. The map is the first map tag whose name is the usemap
+// value without its
 // "#" (letter case aside); its areas run to the first "</map>" after it. An area is a
-// contour when its shape is "polygon" (any case) and its coords are an even number of
-// whole numbers from 0 to 2147483647; other areas are skipped.
+// contour when its shape is "polygon" or "poly" (any case, as browsers read it) and its
+// coords are an even number of whole numbers (y from 0) within 32 bits; other areas
+// are kept as they stand.
 MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc = {});
+
+// Whether a map holds what a trace of its image would not write back: a title, a link
+// of an area's own, an attribute or an area the program does not write.
+bool HoldsUsersWork(const MapContent& map);
+
+// The attributes as an area line writes them, each after a blank: name='value', the
+// value escaped (EscapeHtml), a bare name alone.
+std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attributes);
+
+// A kept area's tag for the map, which is ASCII: characters outside it become
+// character references.
+std::string AsciiTag(std::string_view tag);
+
+// ---- The image's src --------------------------------------------------------------
+
+// The src that names a path: the path as a URL of the same path, the characters a URL
+// reads otherwise ("%", "#", "?", a backslash, controls) and bytes that are no UTF-8
+// percent-encoded, so that "Bob's plan #2.png" is no page fragment.
+std::string SrcOfPath(std::string_view path);
+// The path a src names: percent-escapes decoded. A src that decodes to no path of its
+// own (a bare "%" is left as it is) reads as written.
+std::string PathOfSrc(std::string_view src);
 
 // The contour number of an href that is exactly "#" and one to nine digits, as this
 // program writes them; nothing for any other link, which is the area's own.

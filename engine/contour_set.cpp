@@ -4,23 +4,30 @@
 
 namespace morvane::engine {
 
-OwnHref::OwnHref(std::string text)
-    : text_(text.empty() ? nullptr : std::make_unique<const std::string>(std::move(text))) {}
+OwnArea::OwnArea(std::string href, std::vector<KeptAttribute> attributes)
+    : parts_(href.empty() && attributes.empty()
+                 ? nullptr
+                 : std::make_unique<const Parts>(Parts{std::move(href), std::move(attributes)})) {}
 
-OwnHref::OwnHref(const OwnHref& other) : OwnHref(other.Text()) {}
+OwnArea::OwnArea(const OwnArea& other) : OwnArea(other.Href(), other.Attributes()) {}
 
-OwnHref& OwnHref::operator=(const OwnHref& other) {
-  if (this != &other) *this = OwnHref(other);
+OwnArea& OwnArea::operator=(const OwnArea& other) {
+  if (this != &other) *this = OwnArea(other);
   return *this;
 }
 
-const std::string& OwnHref::Text() const {
+const std::string& OwnArea::Href() const {
   static const std::string kNone;
-  return text_ != nullptr ? *text_ : kNone;
+  return parts_ != nullptr ? parts_->href : kNone;
+}
+
+const std::vector<KeptAttribute>& OwnArea::Attributes() const {
+  static const std::vector<KeptAttribute> kNone;
+  return parts_ != nullptr ? parts_->attributes : kNone;
 }
 
 std::string TitleEntry(const ContourTitle& title) {
-  std::string entry = title.href.Empty() ? "#" + title.number : title.href.Text();
+  std::string entry = title.own.Href().empty() ? "#" + title.number : title.own.Href();
   if (title.titled) {
     entry += "  ";
     entry += title.title;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,45 +12,63 @@
 
 namespace morvane::engine {
 
-// A contour's own link ("kitchen.html"). It is held apart and only once there is
-// one: a whole image gives a title to each of its many contours, and none of them a
-// link.
-class OwnHref {
+// An attribute of a contour's area that the program does not write (title, target,
+// id, ...), as a map gave it: the name as written, the value decoded; a bare name has
+// no value.
+struct KeptAttribute {
+  std::string name;
+  std::optional<std::string> value;
+
+  friend bool operator==(const KeptAttribute&, const KeptAttribute&) = default;
+};
+
+// What a map gave a contour's area of its own, which the map keeps writing: a link that
+// is not "#" and the contour's number ("kitchen.html"), and the attributes the program
+// does not write. Held apart and only once there is any: a whole image gives a title
+// to each of its many contours, and none of them these.
+class OwnArea {
  public:
-  OwnHref() = default;
-  explicit OwnHref(std::string text);
-  OwnHref(const OwnHref& other);
-  OwnHref& operator=(const OwnHref& other);
-  OwnHref(OwnHref&&) noexcept = default;
-  OwnHref& operator=(OwnHref&&) noexcept = default;
-  ~OwnHref() = default;
+  OwnArea() = default;
+  explicit OwnArea(std::string href, std::vector<KeptAttribute> attributes = {});
+  OwnArea(const OwnArea& other);
+  OwnArea& operator=(const OwnArea& other);
+  OwnArea(OwnArea&&) noexcept = default;
+  OwnArea& operator=(OwnArea&&) noexcept = default;
+  ~OwnArea() = default;
 
   // The link, or "" for a contour whose link is "#" and its number.
-  const std::string& Text() const;
-  bool Empty() const { return text_ == nullptr; }
+  const std::string& Href() const;
+  const std::vector<KeptAttribute>& Attributes() const;
+  bool Empty() const { return parts_ == nullptr; }
 
-  friend bool operator==(const OwnHref& a, const OwnHref& b) { return a.Text() == b.Text(); }
+  friend bool operator==(const OwnArea& a, const OwnArea& b) {
+    return a.Href() == b.Href() && a.Attributes() == b.Attributes();
+  }
 
  private:
-  std::unique_ptr<const std::string> text_;  // null: no link of its own
+  struct Parts {
+    std::string href;
+    std::vector<KeptAttribute> attributes;
+  };
+  std::unique_ptr<const Parts> parts_;  // null: nothing of its own
 };
 
 // One entry of the titles list: the contour's number as it is shown and, once the
-// contour has one, its title; and the contour's own link when a map gave it one that
-// is not its number, which the map keeps writing.
+// contour has one, its title; and what a map gave its area of its own (a link that is
+// not its number, attributes), which the map keeps writing.
 struct ContourTitle {
   ContourTitle() = default;
   ContourTitle(std::string numberText, std::string titleText = {}, bool hasTitle = false,
-               std::string ownHref = {})
+               std::string ownHref = {}, std::vector<KeptAttribute> kept = {})
       : number(std::move(numberText)),
         title(std::move(titleText)),
         titled(hasTitle),
-        href(std::move(ownHref)) {}
+        own(std::move(ownHref), std::move(kept)) {}
 
   std::string number;
   std::string title;
   bool titled = false;
-  OwnHref href;  // empty: the link is "#" and the number
+  OwnArea own;  // its link is "#" and the number while own.Href() is empty
 
   friend bool operator==(const ContourTitle&, const ContourTitle&) = default;
 };

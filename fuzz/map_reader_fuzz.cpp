@@ -1,18 +1,17 @@
 // Feeds arbitrary bytes to the map reader as a map file. Reading must not crash or
 // hang; and what it reads, written back by the map writer and read again, must give
-// the same contours, titles, links and digits. The contours come back in the same
-// order, but where areas with links of their own nest: the map lists the inner first,
-// and no number tells their order back.
+// the same document: the contours in the same order, their titles, links and
+// attributes, the areas that are no contour, and the digits.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include "document/area_text.h"
 #include "document/document.h"
+#include "document/map_format.h"
 #include "platform/core/text_codec.h"
 #include "tests/document/fakes.h"
 
@@ -43,40 +42,9 @@ struct Read {
   std::vector<std::string> titles;
   std::vector<std::string> hrefs;
   std::string format;
-
-  // Each contour's points with its title (when asked for) and its link, in no order.
-  using Area = std::tuple<std::vector<morvane::engine::ContourPoint>, std::string, std::string>;
-  std::vector<Area> Areas(bool withTitles) const {
-    std::vector<Area> areas;
-    std::vector<morvane::engine::ContourPoint> contour;
-    std::size_t k = 0;
-    auto close = [&] {
-      if (contour.empty()) return;
-      areas.emplace_back(contour, withTitles && k < titles.size() ? titles[k] : std::string(),
-                         k < hrefs.size() ? hrefs[k] : std::string());
-      contour.clear();
-      ++k;
-    };
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      if (morvane::engine::IsSeparator(points[i])) {
-        close();
-      } else {
-        contour.push_back(points[i]);
-      }
-    }
-    close();
-    std::sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) {
-      const auto& [pa, ta, ha] = a;
-      const auto& [pb, tb, hb] = b;
-      if (pa.size() != pb.size()) return pa.size() < pb.size();
-      for (std::size_t i = 0; i < pa.size(); ++i) {
-        if (pa[i].x != pb[i].x) return pa[i].x < pb[i].x;
-        if (pa[i].y != pb[i].y) return pa[i].y < pb[i].y;
-      }
-      return std::tie(ta, ha) < std::tie(tb, hb);
-    });
-    return areas;
-  }
+  // Each contour's attributes, their names as the map, which is ASCII, writes them.
+  std::vector<std::vector<morvane::engine::KeptAttribute>> attributes;
+  std::vector<std::string> keptAreas;  // as the map writes them
 };
 
 }  // namespace
@@ -96,11 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.MapPath = map;
     state.ImagePath = "/m/picture.gif";
     doc.LoadImageMapFile();
-    Read r{model.Points(), model.Count(), {}, {}, model.NumberFormat()};
+    Read r{model.Points(), model.Count(), {}, {}, model.NumberFormat(), {}, {}};
     for (const morvane::engine::ContourTitle& title : model.Titles()) {
       r.titles.push_back(title.title);
-      r.hrefs.push_back(title.href.Text());
+      r.hrefs.push_back(title.own.Href());
+      r.attributes.push_back(title.own.Attributes());
+      for (morvane::engine::KeptAttribute& a : r.attributes.back()) a.name = AsciiTag(a.name);
     }
+    for (const std::string& area : state.KeptAreas) r.keptAreas.push_back(AsciiTag(area));
     return r;
   };
 
@@ -114,18 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Read second = read("/m/second.htm");
 
   Check(second.count == first.count);
-  // "%3" in a title is a placeholder the writer fills in; other titles come back as read.
-  bool placeholders = false;
-  for (const std::string& t : first.titles) placeholders |= t.find("%3") != std::string::npos;
+  Check(second.points == first.points);
+  Check(second.titles == first.titles);
+  Check(second.hrefs == first.hrefs);
+  Check(second.attributes == first.attributes);
+  Check(second.keptAreas == first.keptAreas);
+  // The digits come from the lowest number written; where the contours that would have
+  // the lowest numbers all have links of their own, the map does not tell them.
   const bool ownLinks =
       std::any_of(first.hrefs.begin(), first.hrefs.end(), [](const std::string& h) { return !h.empty(); });
-  if (!ownLinks) {
-    Check(second.points == first.points);
-    // The digits come from the lowest number written; where the contours that would
-    // have the lowest numbers all have links of their own, the map does not tell them.
-    if (first.count > 0) Check(second.format == first.format);
-    if (!placeholders) Check(second.titles == first.titles);
-  }
-  Check(second.Areas(!placeholders) == first.Areas(!placeholders));
+  if (!ownLinks && first.count > 0) Check(second.format == first.format);
   return 0;
 }

@@ -56,13 +56,25 @@ TEST(FormatOutputTextTest, LinesNumbersTitlesAndCentroids) {
   }
 }
 
-TEST(FormatOutputTextTest, PlaceholdersInsideTitles) {
+TEST(FormatOutputTextTest, PlaceholdersInsideTitlesStayAsTheyAre) {
   const ContourPoints points = Points({{0, 0}, {4, 0}, {4, 2}});
-  auto title = [](std::int32_t) { return std::string("a%1b%3c"); };
-  // "%1" is replaced before the title goes in, "%3" after: only the latter is taken.
-  EXPECT_EQ(FormatOutputText(points, "00", title, "%2|", ""), "a%1b02,00c|0,0,4,0,4,2");
-  // No "%3" in the template: the title's is still replaced.
-  EXPECT_EQ(FormatOutputText(points, "0", title, "%2 ", "."), "a%1b2,0c 0,0,4,0,4,2.");
+  struct Case {
+    const char* label;
+    std::string title, templ, format, expected;
+  };
+  // The template's placeholders are filled first; a title is put in as it stands.
+  const Case cases[] = {
+      {"every placeholder in the title", "a%1b%2c%3d", "%2|", "00", "a%1b%2c%3d|0,0,4,0,4,2"},
+      {"the centroid after the title", "Living room %3 here", "%2 %3 ", "0",
+       "Living room %3 here 2,0 0,0,4,0,4,2"},
+      {"the centroid before the title", "%3", "%3 %2 %1 ", "00", "02,00 %3 00 0,0,4,0,4,2"},
+      {"the title twice", "%1", "%2%2:", "0", "%1%1:0,0,4,0,4,2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto title = [&](std::int32_t) { return c.title; };
+    EXPECT_EQ(FormatOutputText(points, c.format, title, c.templ, ""), c.expected);
+  }
 }
 
 TEST(FormatOutputTextTest, TitlesComeFromTheDocumentsTitles) {

@@ -504,6 +504,20 @@ TEST_F(DocumentTest, InnerContoursAreWrittenFirstAndReadBackInTheirOrder) {
        2,
        {"#01", "#00"}},
       {"a twelfth contour inside the first, one digit", many, 1, manyWritten},
+      // Written inner first, the areas with links of their own carry their numbers, so
+      // that they read back in the document's order.
+      {"links of their own nested: A holds B holds C",
+       {{Square(0, 0, 100), {"00", "A", true}},
+        {Square(10, 10, 80), {"01", "B", true, "b.htm"}},
+        {Square(20, 20, 60), {"02", "C", true, "c.htm"}}},
+       2,
+       {"c.htm", "b.htm", "#00"}},
+      {"a link of its own around numbered contours",
+       {{Square(0, 0, 10), {"00", "", true}},
+        {Square(0, 0, 100), {"01", "Yard", true, "yard.htm", {{"target", "_top"}}}},
+        {Square(50, 50, 10), {"02", "", true}}},
+       2,
+       {"#00", "#02", "yard.htm"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -524,6 +538,144 @@ TEST_F(DocumentTest, InnerContoursAreWrittenFirstAndReadBackInTheirOrder) {
     EXPECT_EQ(model.Contours(), before);
     EXPECT_EQ(model.Digits(), c.digits);
   }
+}
+
+// A map that the program wrote and the user then worked on by hand, read, edited and
+// saved again: areas of other shapes come back unchanged after the contours, and a
+// contour's own attributes with it.
+TEST_F(DocumentTest, AreasAndAttributesItDoesNotMakeAreKept) {
+  struct Case {
+    const char* label;
+    std::string in, out;  // an area line, and the line a save writes for it
+    bool contour;         // out is a contour's line, else a kept area's
+  };
+  const Case cases[] = {
+      {"polygon", "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,5'>",
+       "<area href='#00' alt='' shape='polygon' coords='0,0,5,1,5,5'>", true},
+      {"poly, upper case, double quotes",
+       "<area href=\"#01\" alt=\"\" shape=\"POLY\" coords=\"10,1,15,1,15,5\">",
+       "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5'>", true},
+      {"POLYGON", "<area href='#02' alt='Hall' shape=POLYGON coords='20,1,25,1,25,5'>",
+       "<area href='#02' alt='Hall' shape='polygon' coords='20,1,25,1,25,5'>", true},
+      {"title and target",
+       "<area href='#03' alt='Bedroom' title='Bedroom, sleeps 2' target='_blank' shape='polygon' "
+       "coords='30,1,35,1,35,5'>",
+       "<area href='#03' alt='Bedroom' title='Bedroom, sleeps 2' target='_blank' shape='polygon' "
+       "coords='30,1,35,1,35,5'>",
+       true},
+      {"id, class, a bare name, a second title and a link of its own",
+       "<area href=\"stairs.html\" ID=b4 alt='' class=\"room &amp; co\" nohref title=\"Tom's\" "
+       "title='second' coords='40,1,45,1,45,5' shape='polygon'>",
+       "<area href='stairs.html' alt='' ID='b4' class='room &#38; co' nohref title='Tom&#39;s' "
+       "shape='polygon' coords='40,1,45,1,45,5'>",
+       true},
+      {"rect", "<area href='a.htm' shape='rect' coords='0,0,9,9' alt='R&#233;'>",
+       "<area href='a.htm' shape='rect' coords='0,0,9,9' alt='R&#233;'>", false},
+      {"circle", "<area shape=circle coords=\"5,5,3\" href=c.htm title='C'>",
+       "<area shape=circle coords=\"5,5,3\" href=c.htm title='C'>", false},
+      {"default", "<area href='rest.htm' shape='default'>", "<area href='rest.htm' shape='default'>",
+       false},
+      {"no shape", "<area href='none.htm' coords='1,1,2,2'>", "<area href='none.htm' coords='1,1,2,2'>",
+       false},
+      {"outside ASCII",
+       "<area shape='rect' coords='0,0,1,1' alt='K\xC3\xBC"
+       "che'>",
+       "<area shape='rect' coords='0,0,1,1' alt='K&#252;che'>", false},
+      {"coords that make no contour", "<area href='#05' shape='polygon' coords='1,2,3'>",
+       "<area href='#05' shape='polygon' coords='1,2,3'>", false},
+  };
+  std::string map =
+      "<html><body><img src='/pics/plan.png' border=0 usemap='#plan.png'><map name='plan.png'>\r\n\r\n";
+  for (const Case& c : cases) map += c.in + "\r\n";
+  map += "\r\n</map></body></html>\r\n";
+  AddImage("/pics/plan.png");
+  files.files["/pics/plan.htm"] = map;
+  state.MapPath = "/pics/plan.htm";
+  doc.LoadDocument();
+  ASSERT_EQ(model.Titles().size(), 5u);
+
+  // An edit: the first point moves, which is what Ctrl+S then saves.
+  engine::ContourSet edited = model.Contours();
+  edited.points[1] = {0, 0};
+  model.TakeContours(std::move(edited));
+  model.LetChanged(true);
+  ASSERT_TRUE(doc.SaveMap());
+  const std::vector<std::string> lines = SplitCrLf(files.files["/pics/plan.htm"]);
+  ASSERT_GE(lines.size(), 4u);
+  const std::vector<std::string> areas(lines.begin() + 2, lines.end() - 3);
+  std::vector<std::string> expected;
+  for (const bool contours : {true, false}) {
+    for (const Case& c : cases) {
+      if (c.contour == contours) expected.push_back(c.out);
+    }
+  }
+  ASSERT_EQ(areas.size(), expected.size());
+  for (std::size_t k = 0; k < areas.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(areas[k], expected[k]);
+  }
+
+  // Saved again unchanged, the file stays as it is.
+  const std::string saved = files.files["/pics/plan.htm"];
+  state = DocumentState();
+  state.MapPath = "/pics/plan.htm";
+  doc.LoadDocument();
+  ASSERT_TRUE(doc.SaveMap());
+  EXPECT_EQ(files.files["/pics/plan.htm"], saved);
+}
+
+// The map names its picture by a URL of the picture's path, so that a name with "#"
+// or "?" is no fragment or query to a browser; it reads back to the path, and maps of
+// earlier versions, which wrote the path as it stands, still open.
+TEST_F(DocumentTest, TheImageSrcIsAUrlOfItsPath) {
+  struct Case {
+    const char* label;
+    std::string image, src;  // src as the map's header holds it
+  };
+  const Case cases[] = {
+      {"a plain name", "/pics/coast.gif", "/pics/coast.gif"},
+      {"a fragment's mark", "/pics/Bob's plan #2.png", "/pics/Bob&#39;s plan %232.png"},
+      {"a query's mark and a percent", "/pics/100% sure?.gif", "/pics/100%25 sure%3F.gif"},
+      {"a backslash and a tab", "/pics/a\\b\tc.gif", "/pics/a%5Cb%09c.gif"},
+      {"outside ASCII", "/pics/caf\xC3\xA9.gif", "/pics/caf&#233;.gif"},
+      {"no UTF-8", "/pics/caf\xE9.gif", "/pics/caf%E9.gif"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage(c.image);
+    state = DocumentState();
+    state.ImagePath = c.image;
+    SetContours(kTwo, {"#00  a", "#01  b"});
+    ASSERT_TRUE(doc.SaveMap());
+    const std::string map = DefaultMapPath(c.image);
+    EXPECT_TRUE(files.files[map].starts_with("<html><body><img src='" + c.src + "' border=0"))
+        << files.files[map];
+
+    state = DocumentState();
+    state.MapPath = map;
+    doc.LoadDocument();
+    EXPECT_EQ(state.ImagePath, c.image);
+    EXPECT_EQ(model.Points(), Points(kTwo));
+    // The default map beside the picture comes back when the picture is opened.
+    state = DocumentState();
+    state.ImagePath = c.image;
+    doc.LoadDocument();
+    EXPECT_EQ(model.Points(), Points(kTwo));
+  }
+
+  // An earlier version's map, its src the path as it stands.
+  files = FakeFiles();
+  AddImage("/pics/100%41.gif");
+  files.files["/pics/old.htm"] =
+      "<html><body><img src='/pics/100%41.gif' border=0 usemap='#100%41.gif'><map "
+      "name='100%41.gif'>\r\n\r\n"
+      "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>\r\n\r\n</map></body></html>\r\n";
+  state = DocumentState();
+  state.MapPath = "/pics/old.htm";
+  doc.LoadDocument();
+  EXPECT_EQ(state.ImagePath, "/pics/100%41.gif");
+  EXPECT_EQ(model.Titles().size(), 1u);
 }
 
 TEST_F(DocumentTest, AnImageNameThatIsEscapedReadsBack) {
@@ -1089,6 +1241,94 @@ TEST_F(BatchTest, AMapBesideAnImageIsNotSavedOverAPicture) {
   EXPECT_EQ(files.files["/b/fen.htm"], "GIF89a and the rest of a picture");
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_NE(view.errors[0].find("\"/b/fen.htm\" holds a picture"), std::string::npos) << view.errors[0];
+}
+
+// A batch traces anew and writes no titles or links: a map beside the picture that
+// holds any is asked about with Stop on Error, and otherwise kept, and the end says so.
+TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
+  const auto map = [](const std::string& area) {
+    return "<html><body><img src='/b/fen.gif' border=0 usemap='#fen.gif'><map name='fen.gif'>\r\n\r\n" +
+           area + "\r\n\r\n</map></body></html>\r\n";
+  };
+  struct Case {
+    const char* label;
+    std::string area;
+    bool askBeforeOverwrite;
+    std::deque<core::DialogAnswer> answers;
+    bool replaced;
+    int questions;
+  };
+  const std::string titled = "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>";
+  const Case cases[] = {
+      {"a title", titled, false, {}, false, 0},
+      {"a link of its own",
+       "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"an attribute of its own",
+       "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"an area that is no contour",
+       "<area href='#00' shape='rect' coords='1,1,5,4'>",
+       false,
+       {},
+       false,
+       0},
+      {"nothing of the user's",
+       "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>",
+       false,
+       {},
+       true,
+       0},
+      {"Stop on Error, Yes", titled, true, {kAnswerYes}, true, 1},
+      {"Stop on Error, No", titled, true, {kAnswerNo}, false, 1},
+      {"Stop on Error, nothing of the user's",
+       "<area href='#07' alt='' shape='polygon' coords='1,1'>",
+       true,
+       {},
+       true,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    view = FakeView();
+    AddImage("/b/fen.gif");
+    AddImage("/b/dune.gif");
+    files.files["/b/fen.htm"] = map(c.area);
+    state.SeparateFiles = true;
+    state.AskBeforeOverwrite = c.askBeforeOverwrite;
+    view.answers = c.answers;
+    Choose({"/b/fen.gif", "/b/dune.gif"});
+    const Document::BatchResult result = doc.RunBatch();
+    EXPECT_EQ(files.files["/b/fen.htm"] != map(c.area), c.replaced);
+    EXPECT_EQ(static_cast<int>(view.questions.size()), c.questions);
+    EXPECT_TRUE(files.files.count("/b/dune.htm"));
+    const bool kept = !c.replaced && c.questions == 0;
+    EXPECT_EQ(result.mapsKept,
+              kept ? std::vector<std::string>{"/b/fen.htm"} : std::vector<std::string>{});
+    EXPECT_EQ(view.status[engine::StatusField::Progress1],
+              kept ? "2 images processed; 1 map kept because it holds titles or links: fen.htm"
+                   : "2 images processed.");
+    EXPECT_TRUE(view.errors.empty());
+  }
+
+  // Two kept.
+  files = FakeFiles();
+  view = FakeView();
+  state.AskBeforeOverwrite = false;
+  for (const char* p : {"/b/fen.gif", "/b/dune.gif", "/b/reed.gif"}) AddImage(p);
+  files.files["/b/fen.htm"] = map(titled);
+  files.files["/b/reed.htm"] = "<img src=x usemap=#m><map name=m><area shape=circle coords=1,1,1></map>";
+  Choose({"/b/fen.gif", "/b/dune.gif", "/b/reed.gif"});
+  doc.RunBatch();
+  EXPECT_EQ(view.status[engine::StatusField::Progress1],
+            "3 images processed; 2 maps kept because they hold titles or links: fen.htm, reed.htm");
 }
 
 TEST_F(BatchTest, StopDuringTheSecondOfFive) {

@@ -155,26 +155,36 @@ TEST(ContourTitleTest, PadsTheNumberAfterItsSign) {
   EXPECT_EQ(FormatContourNumber(42, ""), "42");
 }
 
-TEST(ContourTitleTest, KeepsItsOwnLinkThroughCopiesAndMoves) {
-  const ContourTitle kitchen{"00", "Kitchen", true, "kitchen.html"};
+TEST(ContourTitleTest, KeepsItsOwnLinkAndAttributesThroughCopiesAndMoves) {
+  const std::vector<KeptAttribute> kept = {
+      {"title", "Kitchen, 12 m²"}, {"target", "_blank"}, {"nohref", {}}};
+  const ContourTitle kitchen{"00", "Kitchen", true, "kitchen.html", kept};
   ContourTitle copied = kitchen;
-  EXPECT_EQ(copied.href.Text(), "kitchen.html");
+  EXPECT_EQ(copied.own.Href(), "kitchen.html");
+  EXPECT_EQ(copied.own.Attributes(), kept);
   EXPECT_EQ(TitleEntry(copied), "kitchen.html  Kitchen");
   ContourTitle assigned{"01"};
   assigned = kitchen;
   EXPECT_EQ(assigned, kitchen);
   const ContourTitle& same = assigned;
   assigned = same;
-  EXPECT_EQ(assigned.href.Text(), "kitchen.html");
+  EXPECT_EQ(assigned.own.Href(), "kitchen.html");
   ContourTitle moved = std::move(copied);
-  EXPECT_EQ(moved.href.Text(), "kitchen.html");
+  EXPECT_EQ(moved.own.Href(), "kitchen.html");
+  EXPECT_EQ(moved.own.Attributes(), kept);
 
   const ContourTitle plain{"02"};
-  EXPECT_TRUE(plain.href.Empty());
-  EXPECT_EQ(plain.href.Text(), "");
+  EXPECT_TRUE(plain.own.Empty());
+  EXPECT_EQ(plain.own.Href(), "");
   EXPECT_EQ(TitleEntry(plain), "#02");
-  EXPECT_TRUE(ContourTitle("02", {}, false, "").href.Empty());
+  EXPECT_TRUE(ContourTitle("02", {}, false, "").own.Empty());
   EXPECT_NE(plain, ContourTitle("02", {}, false, "#02"));
+
+  // Attributes without a link of its own: the link stays the number.
+  const ContourTitle targeted{"03", {}, false, "", {{"target", "_top"}}};
+  EXPECT_FALSE(targeted.own.Empty());
+  EXPECT_EQ(TitleEntry(targeted), "#03");
+  EXPECT_NE(targeted, ContourTitle("03"));
 }
 
 TEST(DropEmptyContoursTest, KeepsTheContoursWithPointsNumberedInOrder) {

@@ -360,6 +360,77 @@ TEST_F(MorvaneTraceTest, BatchWhoseMapsCannotBeWrittenExitsWithThree) {
   EXPECT_NE(failed.err.find("2 images processed.\n1 maps written.\n"), std::string::npos) << failed.err;
 }
 
+// A map that holds titles or links is the user's work: a batch lists it and leaves it,
+// and exits as for a map not written; with --stop-on-error it is asked about, and the
+// tool answers No.
+TEST_F(MorvaneTraceTest, BatchKeepsAMapThatHoldsTitlesOrLinks) {
+  const QByteArray titled =
+      "<html><body><img src='" + Path("two.png").toUtf8() +
+      "' border=0 usemap='#two.png'><map name='two.png'>\r\n\r\n"
+      "<area href='kitchen.html' alt='Kitchen' shape='polygon' coords='1,1,3,1,3,3'>\r\n"
+      "\r\n</map></body></html>\r\n";
+  struct Case {
+    const char* label;
+    QStringList options;
+    int exitCode;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"kept", {}, 3, "' holds titles or links: kept, not replaced\n"},
+      {"asked and answered No", {"--stop-on-error"}, 1, "2 images processed.\n1 maps written.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    QFile map(Path("two.htm"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write(titled);
+    map.close();
+    const Result r = RunTool(QStringList{"batch", "--separate"} + c.options +
+                             QStringList{Path("two.png"), Path("red.bmp")});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    ASSERT_TRUE(map.open(QIODevice::ReadOnly));
+    EXPECT_EQ(map.readAll(), titled);
+    map.close();
+    EXPECT_TRUE(QFile::exists(Path("red.htm")));
+  }
+  const Result kept = RunTool({"batch", "--separate", Path("two.png")});
+  EXPECT_NE(kept.err.find("1 images processed; 1 map kept because it holds titles or links: two.htm\n"),
+            std::string::npos)
+      << kept.err;
+  EXPECT_NE(kept.err.find("'" + Path("two.htm").toStdString() + "' holds titles or links"),
+            std::string::npos)
+      << kept.err;
+}
+
+// read resolves the map's src from the map's folder, whichever folder the tool runs in,
+// and a picture whose name a URL reads otherwise comes back from its map.
+TEST_F(MorvaneTraceTest, ReadFindsThePictureOfAMapGivenRelatively) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("maps"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("sub/img"));
+  ASSERT_TRUE(QFile::copy(Path("two.png"), Path("sub/img/Bob's plan #2.png")));
+  QFile up(Path("maps/up.htm"));
+  ASSERT_TRUE(up.open(QIODevice::WriteOnly));
+  up.write(
+      "<img src='../sub/img/Bob&#39;s plan %232.png' usemap='#m'><map name='m'>\n"
+      "<area href='#00' alt='Yard' shape='polygon' coords='1,1,3,1,3,3'>\n</map>\n");
+  up.close();
+  const Result relative = RunTool({"read", "up.htm"}, Path("maps"));
+  EXPECT_EQ(relative.exitCode, 0) << relative.err;
+  EXPECT_EQ(relative.out, "1,1,3,1,3,3\n#00  Yard\n");
+  EXPECT_EQ(relative.err, "contours 1, points 3\n");
+
+  const Result created =
+      RunTool({"create", Path("sub/img/Bob's plan #2.png"), "--output", Path("plan.htm")});
+  EXPECT_EQ(created.exitCode, 0) << created.err;
+  QFile plan(Path("plan.htm"));
+  ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(plan.readAll().contains("/sub/img/Bob&#39;s plan %232.png' border=0"));
+  const Result read = RunTool({"read", Path("plan.htm")});
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, created.out + "#00  \n#01  \n");
+}
+
 TEST_F(MorvaneTraceTest, BadInputExitsWithTwoAndSaysWhy) {
   // A path under a regular file cannot exist.
   const QString missing = Path("two.png") + "/nothing.png";
@@ -524,6 +595,23 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
     }
   }
   ASSERT_TRUE(ring.save(Path("ring.png")));
+  // A ring one pixel wide, radius 10: the outlines of the figure and of its hole run
+  // through the same pixels and enclose the same area.
+  QImage thin(34, 34, QImage::Format_RGB32);
+  thin.fill(Qt::white);
+  for (int x = 10, y = 0, error = 1 - 10; x >= y;) {
+    for (const auto& [dx, dy] :
+         {std::pair{x, y}, {y, x}, {-y, x}, {-x, y}, {-x, -y}, {-y, -x}, {y, -x}, {x, -y}})
+      thin.setPixel(16 + dx, 16 + dy, 0xFF000000u);
+    ++y;
+    if (error < 0) {
+      error += 2 * y + 1;
+    } else {
+      --x;
+      error += 2 * (y - x) + 1;
+    }
+  }
+  ASSERT_TRUE(thin.save(Path("thin.png")));
 
   struct Click {
     const char* what;
@@ -548,6 +636,7 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
         {"the ring's body", 20, 31, "#00"},
         {"the ring's body on the left", 9, 20, "#00"},
         {"outside", 1, 1, ""}}},
+      {"thin.png", {{"the hole's middle", 16, 16, "#01"}, {"outside", 1, 1, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);

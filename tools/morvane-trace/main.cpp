@@ -18,7 +18,8 @@
 // --help (or -h) prints what each option does, the 16-colour rule and the exit codes.
 // Exits 0 on success, 1 when no figure was found (batch: when an image was missing or
 // unreadable, or a changed map was not overwritten), 2 on bad arguments or an
-// unreadable image, 3 when a map or report could not be written.
+// unreadable image, 3 when a map or report could not be written (batch: or a map was
+// kept because it holds titles or links).
 #include <QGuiApplication>
 #include <QString>
 
@@ -97,7 +98,8 @@ const char* const kHelp =
     "  --centroid           write each area's centre point too\n"
     "  --separate           (batch) write a map beside each image\n"
     "  --report FILE        (batch) write all contours into one text report\n"
-    "  --stop-on-error      (batch) ask before overwriting a map this program did not write (answered "
+    "  --stop-on-error      (batch) ask before overwriting a map this program did not write, or one "
+    "that holds titles or links (answered "
     "No)\n"
     "  -h, --help           show this text\n"
     "\n"
@@ -109,7 +111,8 @@ const char* const kHelp =
     "  0  figures found (batch: every image processed and written)\n"
     "  1  no figure found (batch: an image missing or unreadable, or a map not overwritten)\n"
     "  2  bad arguments or an unreadable image\n"
-    "  3  a map or report could not be written\n";
+    "  3  a map or report could not be written (batch: or a map was kept because it holds\n"
+    "     titles, links or areas of its own, which a batch never replaces)\n";
 
 bool AsksForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -362,7 +365,8 @@ void PrintContours(const morvane::engine::ContourPoints& points, std::int64_t& c
 int ReadMap(const Options& options) {
   DocumentSide side(options);
   morvane::document::DocumentState& state = side.model.state;
-  state.MapPath = options.image;
+  // A src relative to the map's folder resolves from wherever the tool runs.
+  state.MapPath = FullPath(options.image);
   if (!side.disk.FileExists(options.image)) {
     std::cerr << "morvane-trace: cannot read map '" << options.image << "'\n";
     return kBadInput;
@@ -417,7 +421,10 @@ int Batch(const Options& options) {
   const morvane::document::Document::BatchResult result = side.document.RunBatch();
   std::cerr << side.window.progress1 << "\n";
   if (options.separate) std::cerr << result.mapsWritten << " maps written.\n";
-  if (result.reportFailed || result.mapsFailed > 0) return kNotWritten;
+  for (const std::string& kept : result.mapsKept) {
+    std::cerr << "morvane-trace: '" << kept << "' holds titles or links: kept, not replaced\n";
+  }
+  if (result.reportFailed || result.mapsFailed > 0 || !result.mapsKept.empty()) return kNotWritten;
   const bool all = result.processed == static_cast<int>(options.images.size());
   return all && side.window.errors == 0 && side.window.declined == 0 ? kFound : kNoFigure;
 }
