@@ -98,6 +98,9 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   bool HasWindow() const { return !window_.isEmpty(); }
+  pid_t Pid() const { return pid_; }
+  // The program's window, as xdotool names it.
+  QString Window() const { return window_; }
   // The window's title as the server has it.
   QString Title() const { return Xdotool({QStringLiteral("getwindowname"), window_}).trimmed(); }
 
