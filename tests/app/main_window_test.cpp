@@ -157,6 +157,41 @@ TEST(MainWindowStart, RecentFilesSkipMissingEntries) {
   EXPECT_TRUE(Item(*w, "mFileRecent")->Enabled());
 }
 
+// Recent files are paths as the file system names them: a name that is not UTF-8 comes
+// back as its bytes, is listed and opens at start, and the exit writes it back as it was.
+TEST(MainWindowStart, RecentFilesKeepTheirBytes) {
+  FakeServices services;
+  AppFolder folder;
+  const std::vector<std::string> names = {"caf\xE9.bmp", "na\xC3\xAFve.bmp", "\xFF\xFE.htm"};
+  std::vector<std::string> paths;
+  std::string lines;
+  for (const std::string& name : names) {
+    // Written under a name of text first: Qt names files by text.
+    paths.push_back(
+        name.ends_with(".bmp")
+            ? folder.folder.Write(name, ReadAll(WriteArt(folder.folder, "art.bmp", kTwoSquares)))
+            : folder.folder.Write(name, "<p>no map</p>"));
+    lines += (lines.empty() ? "" : "\r\n") + paths.back();
+  }
+  common::WriteIniSection(folder.SettingsFile(), "fwMain_FileList", lines);
+  const std::string before = ReadAll(folder.SettingsFile());
+  {
+    auto w = folder.Start();
+    EXPECT_EQ(w->Host().Model().RecentFiles(), paths);
+    EXPECT_TRUE(Item(*w, "mFileRecent")->Enabled());
+    EXPECT_TRUE(Item(*w, "mFileList", 2)->Visible());
+    EXPECT_EQ(w->Host().State().ImagePath, paths[0]);
+    EXPECT_TRUE(w->Host().Model().ImageShown());
+    EXPECT_TRUE(services.messageBoxes.shown.empty());
+    ASSERT_TRUE(w->close());
+  }
+  EXPECT_NE(ReadAll(folder.SettingsFile())
+                .find("[fwMain_FileList]\r\n0=" + paths[0] + "\r\n1=" + paths[1] + "\r\n2=" + paths[2] +
+                      "\r\n"),
+            std::string::npos);
+  EXPECT_NE(before.find(paths[0]), std::string::npos);
+}
+
 TEST(MainWindowClose, CancelInTheSavePromptKeepsTheWindowAndWritesNothing) {
   FakeServices services;
   services.messageBoxes.answers = {core::kAnswerCancel};
