@@ -807,7 +807,9 @@ TEST(SaveOverAPicture, IsRefusedWithTheFilesName) {
     EXPECT_EQ(ReadAll(target), before);
     EXPECT_TRUE(rig.Model().IsChanged());
     // A refused Save As target does not become the map's path.
-    if (c.saveAs) EXPECT_NE(rig.w->Host().State().MapPath, target);
+    if (c.saveAs) {
+      EXPECT_NE(rig.w->Host().State().MapPath, target);
+    }
   }
 }
 
