@@ -89,8 +89,10 @@ WindowSettings ReadSettings(const common::SettingsSession& session, const Window
       }
     }
   }
+  // Paths as the file system names them, like those of the command line: a name that
+  // is not UTF-8 comes back as its bytes and opens.
   std::vector<std::string> recent;
-  if (!session.ReadIniSection(RecentSection(), recent, "\r\n").empty()) {
+  if (!session.ReadIniSectionBytes(RecentSection(), recent, "\r\n").empty()) {
     for (std::string& path : recent) {
       if (!path.empty()) s.recentFiles.push_back(std::move(path));
     }
@@ -130,7 +132,8 @@ bool WriteSettings(common::SettingsSession& session, const WindowSettings& s) {
     lines += path;
   }
   // The section is rewritten only when the list differs, so its bytes stay otherwise.
-  if (session.ReadIniSection(RecentSection(), "\r\n") != lines) {
+  std::vector<std::string> stored;
+  if (session.ReadIniSectionBytes(RecentSection(), stored, "\r\n") != lines) {
     ok = session.WriteIniSection(RecentSection(), lines, "\r\n") && ok;
   }
   return ok;

@@ -61,12 +61,14 @@ std::string ReadItems(const std::optional<std::vector<std::string>>& values,
 SettingsSession::SettingsSession(std::string file)
     : profile_(std::move(file)), existed_(FileExists(profile_.file())) {}
 
-std::optional<std::vector<std::string>> SettingsSession::SectionValues(std::string_view section) const {
+std::optional<std::vector<std::string>> SettingsSession::SectionValues(std::string_view section,
+                                                                       bool asBytes) const {
   // An absent section in an existing file reads as empty.
   if (!existed_ && !profile_.HasChanges()) return std::nullopt;
   std::vector<std::string> values;
-  for (const std::string& line :
-       profile_.document().Section(section).value_or(std::vector<std::string>{})) {
+  const core::IniDocument& document = profile_.document();
+  for (const std::string& line : (asBytes ? document.SectionBytes(section) : document.Section(section))
+                                     .value_or(std::vector<std::string>{})) {
     values.push_back(StrAfter(line, "=", 0, false));
   }
   return values;
@@ -116,6 +118,15 @@ std::string SettingsSession::ReadIniSection(std::string_view section, ButtonMenu
 std::string SettingsSession::ReadIniSection(std::string_view section, std::vector<std::string>& target,
                                             std::optional<std::string_view> separator) const {
   const auto values = SectionValues(section);
+  if (!values) return {};
+  target = values->empty() ? std::vector<std::string>{std::string()} : *values;
+  return Join(*values, separator.value_or(kCrLf));
+}
+
+std::string SettingsSession::ReadIniSectionBytes(std::string_view section,
+                                                 std::vector<std::string>& target,
+                                                 std::optional<std::string_view> separator) const {
+  const auto values = SectionValues(section, true);
   if (!values) return {};
   target = values->empty() ? std::vector<std::string>{std::string()} : *values;
   return Join(*values, separator.value_or(kCrLf));

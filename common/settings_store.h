@@ -76,6 +76,10 @@ class SettingsSession {
                              std::optional<std::string_view> separator = std::nullopt) const;
   std::string ReadIniSection(std::string_view section,
                              std::optional<std::string_view> separator = std::nullopt) const;
+  // As ReadIniSection into a list, each value as the file's bytes also where its line is
+  // not UTF-8: file paths, which name files by their bytes.
+  std::string ReadIniSectionBytes(std::string_view section, std::vector<std::string>& target,
+                                  std::optional<std::string_view> separator = std::nullopt) const;
 
   bool WriteIniString(std::string_view section, std::string_view key, std::string_view value);
   bool WriteIniNumber(std::string_view section, std::string_view key, Currency value);
@@ -99,7 +103,8 @@ class SettingsSession {
 
  private:
   // The section's values, or nothing when the file is not there (and nothing was set).
-  std::optional<std::vector<std::string>> SectionValues(std::string_view section) const;
+  std::optional<std::vector<std::string>> SectionValues(std::string_view section,
+                                                        bool asBytes = false) const;
   bool WriteLines(std::string_view section, const std::vector<std::string>& lines);
   // Keeps the change; one that leaves the key (or, without a key, the section) as the
   // baseline has it is applied only to a file that holds what it held when read.

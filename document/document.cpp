@@ -291,10 +291,8 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
     roles_.prompts.ShowError("There is no image, so there is no map to save.");
     return SaveOutcome::kFailed;
   }
-  // However the path came (a recent file, a name in neither list), a picture is never
-  // replaced by its map.
-  if (LooksLikePicture(files_.ReadStart(target, kPictureHeadBytes))) {
-    Report("The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.");
+  if (const std::optional<std::string> refused = RefusedTarget(target)) {
+    Report(*refused);
     return SaveOutcome::kFailed;
   }
   const std::string name = FileNameOf(state_.ImagePath);
@@ -351,10 +349,32 @@ void Document::SaveMapAs() {
   dialog_.FilterIndex = 1;
   dialog_.FileName = state_.MapPath;
   dialog_.InitDir = InitialFolder(state_.MapPath);
-  if (dialog_.ShowSaveDialog() != 1) return;
+  // A target that cannot take the map is told while the dialog is open, before the
+  // question whether to replace it.
+  dialog_.AcceptSaveFile = [this](const std::string& path) {
+    const std::optional<std::string> refused = RefusedTarget(path);
+    if (refused) roles_.prompts.ShowError(*refused);
+    return !refused;
+  };
+  const std::int32_t result = dialog_.ShowSaveDialog();
+  dialog_.AcceptSaveFile = nullptr;
+  if (result != 1) return;
+  // The map's path is where the map went: a target refused, declined or not written is
+  // not kept, so Save and the next Save As do not go back to it.
+  const std::string before = state_.MapPath;
   state_.MapPath = dialog_.FileName;
   dialog_.FileName.clear();
-  SaveMap();
+  if (!SaveMap()) state_.MapPath = before;
+}
+
+std::optional<std::string> Document::RefusedTarget(const std::string& target) const {
+  // However the path came (a recent file, a name in neither list), a picture is never
+  // replaced by its map.
+  if (LooksLikePicture(files_.ReadStart(target, kPictureHeadBytes)))
+    return "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.";
+  std::string why;
+  if (!files_.CanReplace(target, why)) return "The map could not be saved to \"" + target + "\": " + why;
+  return std::nullopt;
 }
 
 core::DialogAnswer Document::ConfirmSaveChanges() {
@@ -382,8 +402,11 @@ void Document::OpenFile() {
 
   const std::string chosen = dialog_.FileName;
   // The image filter opens an image, the HTML filter a map; under All Files the name
-  // decides.
-  const bool image = dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen));
+  // decides. A name typed into the dialog is not held to the filter, so a map's name
+  // that is no image's opens as a map under any filter.
+  const bool mapName = IsMapFile(chosen) && !MatchesPatterns(chosen, kImagePatterns);
+  const bool image =
+      !mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen)));
   if (image) {
     state_.ImagePath = chosen;
     state_.MapPath.clear();
@@ -450,6 +473,12 @@ void Document::LoadDocument() {
   model_.LetClickTraced(false);
   LoadImageMapFile();
   LoadImageFile(false);
+  // Without a picture the caption and the size panel say that none is open, not the
+  // name and size of the one before.
+  if (!model_.ImageShown()) {
+    roles_.caption.SetCaption(roles_.caption.ProgramTitle());
+    roles_.status.SetStatusText(engine::StatusField::Progress1, "");
+  }
   roles_.picture.RedrawContours();
   runs_.EndBusy();
   roles_.status.SetStatusText(engine::StatusField::Progress2, "");

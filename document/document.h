@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,9 @@ class Document {
   // Error) or kept.
   SaveOutcome WriteMap(bool inBatch);
   std::string InitialFolder(const std::string& path) const;
+  // Why a map cannot go to the target, known before any question: a picture there, or
+  // a target the file system refuses. Nothing when it can.
+  std::optional<std::string> RefusedTarget(const std::string& target) const;
   void MoveRecentFileFirst(int index, bool reload);
   // Shows a failure, or during a batch gathers it for one message at the end.
   void Report(const std::string& failure);

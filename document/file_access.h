@@ -4,6 +4,7 @@
 // and against the platform in the program. The window's roles are in window_roles.h.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ class FileSystem {
   virtual std::string ReadStart(const std::string& path, std::size_t count) const = 0;
   // Replaces the file whole or not at all; on failure error says why.
   virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Whether WriteFileAtomic would take the path (a regular file or none, not read-only,
+  // in a folder that can be written), asked before any question; error says why not.
+  virtual bool CanReplace(const std::string& path, std::string& error) const = 0;
 };
 
 class ImageSource {
@@ -59,6 +63,10 @@ class DialogControl {
   virtual std::string FileAt(std::int32_t index) const = 0;
   virtual std::int32_t ShowOpenDialog() = 0;
   virtual std::int32_t ShowSaveDialog() = 0;
+
+  // Asked with the chosen file when the user confirms a save dialog, before the
+  // question whether to replace it: false keeps the dialog open for another name.
+  std::function<bool(const std::string& path)> AcceptSaveFile;
 };
 
 }  // namespace morvane::document

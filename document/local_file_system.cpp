@@ -44,4 +44,8 @@ bool LocalFileSystem::WriteFileAtomic(const std::string& path, std::string_view 
   return core::WriteFileAtomic(path, bytes, &error);
 }
 
+bool LocalFileSystem::CanReplace(const std::string& path, std::string& error) const {
+  return core::CanReplaceFile(path, &error);
+}
+
 }  // namespace morvane::document

@@ -14,6 +14,7 @@ class LocalFileSystem : public FileSystem {
                                       std::string* error = nullptr) const override;
   std::string ReadStart(const std::string& path, std::size_t count) const override;
   bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) override;
+  bool CanReplace(const std::string& path, std::string& error) const override;
 };
 
 }  // namespace morvane::document

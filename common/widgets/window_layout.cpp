@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -178,37 +179,63 @@ void RestoreCoolBarLayout(const SettingsSession& session, QObject* coolBar, std:
   for (int i = 1; i <= bar->Count(); ++i) {
     if (QWidget* child = bar->BandAt(i)->Child()) held.push_back(child);
   }
+  const auto holderOf = [bar](const QWidget* child) -> widgets::Band* {
+    for (int i = 1; i <= bar->Count(); ++i) {
+      if (bar->BandAt(i)->Child() == child) return bar->BandAt(i);
+    }
+    return nullptr;
+  };
+  // A damaged section may name a control twice: the first band takes it and a later one
+  // ignores it, and the band that gives it up gets the taker's, so no tool bar is left
+  // without a band.
+  std::vector<const QWidget*> placed;
   for (int i = 1; i <= bar->Count(); ++i) {
     widgets::Band* band = bar->BandAt(i);
     const std::string n = std::to_string(i);
 
-    const QString key =
-        QString::fromStdString(session.ReadIniString(sec, n + "_Key", band->Key().toStdString()));
-    if (!key.isEmpty()) {
-      if (widgets::Band* holder = bar->FindBand(key)) holder->SetKey(QString());
-      band->SetKey(key);
-    }
     if (i >= 2)
       band->SetNewRow(session.ReadIniNumber(sec, n + "_NewRow", BoolToInt(band->NewRow())) == 1);
     band->SetVisible(session.ReadIniNumber(sec, n + "_Visible", BoolToInt(band->Visible())) == 1);
     const std::int32_t defaultWidth = core::RoundToInt32(band->Width()) / kTpp;
     band->SetWidth(session.ReadIniNumber(sec, n + "_Width", defaultWidth).ToDouble() * kTpp);
 
-    const std::string name = session.ReadIniString(sec, n + "_Name");
-    if (name.empty()) continue;
-    const std::int32_t index = session.ReadIniNumber(sec, n + "_Index", 0).ToInt32();
     QWidget* found = nullptr;
-    for (QWidget* w : held) {
-      if (!HasName(w) || w->objectName().toStdString() != name) continue;
-      const int wIndex = IsArrayMember(w) ? w->property("Index").toInt() : -1;
-      if (wIndex == index) {
-        found = w;
-        break;
+    const std::string name = session.ReadIniString(sec, n + "_Name");
+    if (!name.empty()) {
+      const std::int32_t index = session.ReadIniNumber(sec, n + "_Index", 0).ToInt32();
+      for (QWidget* w : held) {
+        if (!HasName(w) || w->objectName().toStdString() != name) continue;
+        const int wIndex = IsArrayMember(w) ? w->property("Index").toInt() : -1;
+        if (wIndex == index) {
+          found = w;
+          break;
+        }
       }
+      if (std::find(placed.begin(), placed.end(), found) != placed.end()) found = nullptr;
     }
-    if (!found) continue;
-    band->SetChild(found);
+    if (found) {
+      // The key travels with the control (the saver writes them together): the band
+      // that held it gets this band's control and key in exchange.
+      widgets::Band* holder = holderOf(found);
+      if (holder != band) {
+        QWidget* mine = band->Child();
+        const QString myKey = band->Key();
+        band->SetChild(found);
+        band->SetKey(holder->Key());
+        holder->SetChild(mine);
+        holder->SetKey(myKey);
+      }
+      placed.push_back(found);
+    }
 
+    // A band's key names its control for View > Toolbars: a band that holds one of the
+    // bar's controls keeps the key that came with it, whatever key the section gives, so
+    // a key named twice or out of place hides no tool bar's menu item. An empty band
+    // takes a key no band has.
+    const QString key = QString::fromStdString(session.ReadIniString(sec, n + "_Key"));
+    if (!band->Child() && !key.isEmpty() && !bar->FindBand(key)) band->SetKey(key);
+
+    if (!found) continue;
     auto* tools = qobject_cast<widgets::KeyedToolBar*>(found);
     if (skipButtons || !tools) continue;
     std::string current;

@@ -61,10 +61,12 @@ void MoveToPlacement(QWidget& form, const FormPlacement& placement);
 void SaveCoolBarLayout(const std::string& file, QObject* coolBar, std::string_view section = {});
 void SaveCoolBarLayout(SettingsSession& session, QObject* coolBar, std::string_view section = {});
 
-// Gives band n (design order) the key, row start (from band 2 on), visibility, width
-// and control that the band at position n had when saved; the control is looked up by
-// name and index among the controls the bar's bands hold, and the band keeps its own
-// when none matches (another control of the window never moves into a band). Without
+// Gives band n (design order) the row start (from band 2 on), visibility, width and
+// control that the band at position n had when saved; the control is looked up by name
+// and index among the controls the bar's bands hold, and the band keeps its own when
+// none matches or an earlier band took it (another control of the window never moves
+// into a band). A band that gives up its control gets the taker's, and each control
+// keeps its key; only a band without a control takes the saved key, one no band has. Without
 // skipButtons, a tool bar's buttons are shown or hidden as saved (a button tagged "-"
 // is always hidden). Any other object is ignored.
 void RestoreCoolBarLayout(const std::string& file, QObject* coolBar, std::string_view section = {},

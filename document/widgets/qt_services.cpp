@@ -49,7 +49,12 @@ std::int32_t QtDialogControl::Show(bool save) {
   // No usable folder: the dialogs start in the home folder.
   dialogs_.InitDir = InitDir.empty() ? QDir::homePath() : PathText(InitDir);
   dialogs_.FileName = PathText(FileName);
+  dialogs_.AcceptSaveFile = nullptr;
+  if (AcceptSaveFile) {
+    dialogs_.AcceptSaveFile = [this](const QString& file) { return AcceptSaveFile(NativePath(file)); };
+  }
   const std::int32_t result = save ? dialogs_.ShowSaveDialog() : dialogs_.ShowOpenDialog();
+  dialogs_.AcceptSaveFile = nullptr;
   if (result == 1) {
     FileName = NativePath(dialogs_.FileName);
     FilterIndex = dialogs_.FilterIndex;

@@ -178,6 +178,22 @@ std::optional<fs::path> SaveTarget(const std::string& path, std::string* error) 
   return target;
 }
 
+// The save target, unless it is refused: no regular file, or read-only when such files
+// are refused.
+std::optional<fs::path> ReplaceableTarget(const std::string& path, std::string* error,
+                                          ReadOnlyFiles readOnly) {
+  std::optional<fs::path> target = SaveTarget(path, error);
+  if (!target) return std::nullopt;
+  struct stat old {};
+  // Root may write anything; a file without any write permission is still read-only.
+  if (readOnly == ReadOnlyFiles::kRefuse && ::stat(target->c_str(), &old) == 0 &&
+      (::access(target->c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
+    SetError(error, Reason("Cannot replace " + target->string(), EACCES));
+    return std::nullopt;
+  }
+  return target;
+}
+
 // A writer killed between naming its temporary file and the rename leaves it behind;
 // the next save of the same file removes those of processes that are gone.
 void RemoveStaleTemporaries(const fs::path& folder, const fs::path& target) {
@@ -203,25 +219,34 @@ bool NameTemporary(int fd, const fs::path& temp) {
 
 }  // namespace
 
+bool CanReplaceFile(const std::string& path, std::string* error, ReadOnlyFiles readOnly) {
+  if (path.empty()) {
+    SetError(error, "No file name given");
+    return false;
+  }
+  const std::optional<fs::path> target = ReplaceableTarget(path, error, readOnly);
+  if (!target) return false;
+  const fs::path folder = FolderOf(*target);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    SetError(error, Reason("Cannot create a file in " + folder.string(), errno));
+    return false;
+  }
+  return true;
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error,
                      ReadOnlyFiles readOnly) {
   if (path.empty()) {
     SetError(error, "No file name given");
     return false;
   }
-  const std::optional<fs::path> resolved = SaveTarget(path, error);
+  const std::optional<fs::path> resolved = ReplaceableTarget(path, error, readOnly);
   if (!resolved) return false;
   const fs::path& target = *resolved;
   const fs::path folder = FolderOf(target);
 
   struct stat old {};
   const bool existed = ::stat(target.c_str(), &old) == 0;
-  // Root may write anything; a file without any write permission is still read-only.
-  if (existed && readOnly == ReadOnlyFiles::kRefuse &&
-      (::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)) {
-    SetError(error, Reason("Cannot replace " + target.string(), EACCES));
-    return false;
-  }
   IgnoreFileSizeSignal();
   RemoveStaleTemporaries(folder, target);
 

@@ -49,6 +49,12 @@ enum class ReadOnlyFiles { kRefuse, kReplace };
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      ReadOnlyFiles readOnly = ReadOnlyFiles::kRefuse);
 
+// Whether WriteFileAtomic would take the path, checked without writing: false, with
+// error set as it would be, for a target it refuses or a folder that is missing or
+// cannot be written. A save dialog asks it before the question whether to replace.
+bool CanReplaceFile(const std::string& path, std::string* error = nullptr,
+                    ReadOnlyFiles readOnly = ReadOnlyFiles::kRefuse);
+
 // Holds an advisory lock (flock) on a file's folder while it lives, so that writers
 // in other processes read, merge and replace the file one after the other. Without a
 // folder that can be opened it holds nothing and the write goes on unguarded.

@@ -247,6 +247,26 @@ std::optional<std::vector<std::string>> IniDocument::Section(std::string_view se
   return out;
 }
 
+std::optional<std::vector<std::string>> IniDocument::SectionBytes(std::string_view section) const {
+  const auto range = FindSection(section);
+  if (!range) return std::nullopt;
+  std::vector<std::string> out;
+  for (std::size_t i = range->first + 1; i < range->second; ++i) {
+    const Line& line = lines_[i];
+    if (line.kind != Kind::kEntry) continue;
+    // "=", blanks and quotes are ASCII: the decoded line's parts are found in the bytes.
+    const std::string_view raw(line.raw);
+    const std::size_t equals = raw.find('=');
+    if (equals == std::string_view::npos) {
+      out.push_back(std::string(Trim(raw)));
+    } else {
+      out.push_back(std::string(Trim(raw.substr(0, equals))) + "=" +
+                    DecodeIniValue(raw.substr(equals + 1)));
+    }
+  }
+  return out;
+}
+
 bool IniDocument::SetSection(std::string_view section, const std::vector<std::string>& lines) {
   section = Trim(section);
   if (!ValidSectionName(section)) return false;

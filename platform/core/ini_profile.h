@@ -41,6 +41,9 @@ class IniDocument {
   // The section's entries as "key=value" lines in file order, values read as by
   // Value(); a line without "=" comes as it stands. Nothing when the section is absent.
   std::optional<std::vector<std::string>> Section(std::string_view section) const;
+  // The same with each value as the file's bytes, also on a line that is not UTF-8:
+  // file paths, which name files by their bytes.
+  std::optional<std::vector<std::string>> SectionBytes(std::string_view section) const;
 
   // Replaces the section's lines by these (each "key=value", or a text without "=");
   // the section is added at the end when absent. Blank lines that separate it from the

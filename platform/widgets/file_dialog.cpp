@@ -2,10 +2,37 @@
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace morvane::widgets {
+
+namespace {
+
+// A save dialog that lets its caller refuse the chosen file before QFileDialog asks
+// whether to replace it.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  CheckedFileDialog(QWidget* parent, const QString& title, std::function<bool(const QString&)> check)
+      : QFileDialog(parent, title), check_(std::move(check)) {}
+
+  void accept() override {
+    if (check_ && acceptMode() == AcceptSave) {
+      const QStringList files = selectedFiles();
+      // A folder is opened by the dialog itself, not chosen.
+      if (!files.isEmpty() && !QFileInfo(files.first()).isDir() && !check_(files.first())) return;
+    }
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<bool(const QString&)> check_;
+};
+
+}  // namespace
 
 std::vector<FilterEntry> ParseFilter(const QString& filter) {
   std::vector<FilterEntry> entries;
@@ -46,7 +73,7 @@ void FileDialog::ShowHelp() {
 }
 
 std::int32_t FileDialog::Show(bool save) {
-  QFileDialog dialog(parent, DialogTitle);
+  CheckedFileDialog dialog(parent, DialogTitle, save ? AcceptSaveFile : nullptr);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   if (save) {

@@ -57,6 +57,9 @@ class FileDialog {
   // of this control is up (the batch panel's Browse) raises nothing, so the panel
   // stays in the dialog it was made for.
   std::function<void(QFileDialog& dialog)> InitDialog;
+  // Asked with the chosen file when the user confirms a save dialog, before the
+  // question whether to replace it: false keeps the dialog open for another name.
+  std::function<bool(const QString& file)> AcceptSaveFile;
   // Where ShowHelp and the dialogs' Help button go.
   std::function<void(const QString& helpFile, std::int32_t contextId)> HelpRequested;
 

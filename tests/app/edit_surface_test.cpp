@@ -745,14 +745,20 @@ TEST(FailedSaveInThePrompt, KeepsTheWorkWhateverAsked) {
 
 // Answers the save dialog with the file, and its question whether to replace it with
 // Yes, until done is set.
-void AnswerSaveDialog(const std::string& file, const std::shared_ptr<bool>& done) {
-  QTimer::singleShot(30, [file, done] {
+void AnswerSaveDialog(const std::string& file, const std::shared_ptr<bool>& done,
+                      const std::shared_ptr<int>& answered = std::make_shared<int>(0)) {
+  QTimer::singleShot(30, [file, done, answered] {
     if (*done) return;
-    AnswerSaveDialog(file, done);
+    AnswerSaveDialog(file, done, answered);
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      // A dialog still open after its answer refused the file: the user gives up.
+      if (++*answered > 1) {
+        dialog->reject();
+        return;
+      }
       dialog->selectFile(QString::fromStdString(file));
       if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         name->setText(QString::fromStdString(file));
@@ -800,6 +806,10 @@ TEST(SaveOverAPicture, IsRefusedWithTheFilesName) {
               "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.");
     EXPECT_EQ(ReadAll(target), before);
     EXPECT_TRUE(rig.Model().IsChanged());
+    // A refused Save As target does not become the map's path.
+    if (c.saveAs) {
+      EXPECT_NE(rig.w->Host().State().MapPath, target);
+    }
   }
 }
 

@@ -13,7 +13,7 @@ namespace {
 // The program started with a file name as a shell hands it over: a name whose bytes are
 // not UTF-8, a relative one that looks like an option. The picture opens (F5 traces it,
 // Ctrl+S saves its map beside it under the same bytes) and the recent files keep where
-// it is.
+// it is: the next start without a name opens it again from them.
 TEST(FileNamesUnderX, TheCommandLineKeepsTheBytesAndTheFolder) {
   struct Row {
     const char* name;
@@ -51,6 +51,20 @@ TEST(FileNamesUnderX, TheCommandLineKeepsTheBytesAndTheFolder) {
     if (row.recentIsText) {
       EXPECT_EQ(common::ReadIniString(folder.SettingsFile(), "fwMain_FileList", "0"), picture);
     }
+    EXPECT_NE(ReadAll(folder.SettingsFile()).find("[fwMain_FileList]\r\n0=" + picture + "\r\n"),
+              std::string::npos);
+
+    // The next start reads the recent files as the bytes they were written as.
+    RunningProgram again(folder, {}, folder.folder.File("work"));
+    ASSERT_TRUE(again.HasWindow());
+    const QString title = again.Title();
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Morvane - ") +
+                                 QString::fromStdString(folder.folder.File("work/"))))
+        << title.toStdString();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(".gif"))) << title.toStdString();
+    ASSERT_TRUE(again.Exit());
+    EXPECT_NE(ReadAll(folder.SettingsFile()).find("[fwMain_FileList]\r\n0=" + picture + "\r\n"),
+              std::string::npos);
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "common/registry.h"
 #include "common/settings_store.h"
@@ -154,6 +155,41 @@ TEST(MainWindowStart, RecentFilesSkipMissingEntries) {
   EXPECT_TRUE(Item(*w, "mFileList", 1)->Visible());
   EXPECT_FALSE(Item(*w, "mFileList", 2)->Visible());
   EXPECT_TRUE(Item(*w, "mFileRecent")->Enabled());
+}
+
+// Recent files are paths as the file system names them: a name that is not UTF-8 comes
+// back as its bytes, is listed and opens at start, and the exit writes it back as it was.
+TEST(MainWindowStart, RecentFilesKeepTheirBytes) {
+  FakeServices services;
+  AppFolder folder;
+  const std::vector<std::string> names = {"caf\xE9.bmp", "na\xC3\xAFve.bmp", "\xFF\xFE.htm"};
+  std::vector<std::string> paths;
+  std::string lines;
+  for (const std::string& name : names) {
+    // Written under a name of text first: Qt names files by text.
+    paths.push_back(
+        name.ends_with(".bmp")
+            ? folder.folder.Write(name, ReadAll(WriteArt(folder.folder, "art.bmp", kTwoSquares)))
+            : folder.folder.Write(name, "<p>no map</p>"));
+    lines += (lines.empty() ? "" : "\r\n") + paths.back();
+  }
+  common::WriteIniSection(folder.SettingsFile(), "fwMain_FileList", lines);
+  const std::string before = ReadAll(folder.SettingsFile());
+  {
+    auto w = folder.Start();
+    EXPECT_EQ(w->Host().Model().RecentFiles(), paths);
+    EXPECT_TRUE(Item(*w, "mFileRecent")->Enabled());
+    EXPECT_TRUE(Item(*w, "mFileList", 2)->Visible());
+    EXPECT_EQ(w->Host().State().ImagePath, paths[0]);
+    EXPECT_TRUE(w->Host().Model().ImageShown());
+    EXPECT_TRUE(services.messageBoxes.shown.empty());
+    ASSERT_TRUE(w->close());
+  }
+  EXPECT_NE(ReadAll(folder.SettingsFile())
+                .find("[fwMain_FileList]\r\n0=" + paths[0] + "\r\n1=" + paths[1] + "\r\n2=" + paths[2] +
+                      "\r\n"),
+            std::string::npos);
+  EXPECT_NE(before.find(paths[0]), std::string::npos);
 }
 
 TEST(MainWindowClose, CancelInTheSavePromptKeepsTheWindowAndWritesNothing) {
@@ -333,6 +369,45 @@ TEST(MainWindowLayout, ABandSectionCannotMoveTheWorkAreaIntoBands) {
   EXPECT_EQ(common::ReadIniString(file, "pbCoolBar", "1_Index"), "0");
   EXPECT_EQ(common::ReadIniString(file, "pbCoolBar", "2_Name"), "pbToolbar");
   EXPECT_EQ(common::ReadIniString(file, "pbCoolBar", "3_Name"), "pbFactors");
+}
+
+// A band section that names a tool bar or a key twice: every tool bar has its band,
+// View > Toolbars checks each, the item hides its own tool bar, and the exit writes a
+// whole layout back.
+TEST(MainWindowLayout, ADamagedBandSectionHidesNoToolBar) {
+  const std::vector<std::vector<std::pair<const char*, const char*>>> sections = {
+      {{"1_Name", "pbToolbar"}, {"1_Index", "1"}, {"2_Name", "pbToolbar"}, {"2_Index", "1"}},
+      {{"1_Key", "Titles"}, {"2_Key", "Titles"}},
+  };
+  for (const auto& section : sections) {
+    SCOPED_TRACE(section.front().first);
+    FakeServices services;
+    AppFolder folder;
+    for (const auto& [key, value] : section)
+      common::WriteIniString(folder.SettingsFile(), "pbCoolBar", key, value);
+    auto w = folder.Start();
+    widgets::BandBar* bar = w->CoolBar();
+    EXPECT_EQ(bar->FindBand(QStringLiteral("Standard"))->Child(), w->ToolBars()[0]);
+    EXPECT_EQ(bar->FindBand(QStringLiteral("Stop"))->Child(), w->ToolBars()[1]);
+    EXPECT_TRUE(w->ToolBars()[0]->isVisibleTo(w.get()));
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Item(*w, "mViewToolbar", i)->Checked()) << i;
+    ASSERT_TRUE(w->RunCommand("mViewToolbar", 0));
+    EXPECT_FALSE(w->ToolBars()[0]->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->ToolBars()[1]->isVisibleTo(w.get()));
+    ASSERT_TRUE(w->RunCommand("mViewToolbar", 0));
+    ASSERT_TRUE(w->close());
+    const std::string file = folder.SettingsFile();
+    std::set<std::string> keys, controls;
+    for (int n = 1; n <= 4; ++n) {
+      const std::string at = std::to_string(n);
+      keys.insert(common::ReadIniString(file, "pbCoolBar", at + "_Key"));
+      controls.insert(common::ReadIniString(file, "pbCoolBar", at + "_Name") +
+                      common::ReadIniString(file, "pbCoolBar", at + "_Index"));
+    }
+    EXPECT_EQ(keys, (std::set<std::string>{"Factors", "Standard", "Stop", "Titles"}));
+    EXPECT_EQ(controls,
+              (std::set<std::string>{"pbFactors-1", "pbTitles-1", "pbToolbar0", "pbToolbar1"}));
+  }
 }
 
 }  // namespace

@@ -356,6 +356,78 @@ TEST_F(DocumentTest, AMapIsNeverSavedOverAPicture) {
   }
 }
 
+// Save As onto a target that cannot take the map: the dialog says so before it closes
+// and stays open for another name, and a target the map did not go to is not kept, so
+// neither Save nor the next Save As comes back to it.
+TEST_F(DocumentTest, ARefusedSaveAsTargetIsNotKept) {
+  const std::string png("\x89PNG\r\n\x1a\n0000", 12);
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string target;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"a picture", [&] { files.files["/out/logo.png"] = png; }, "/out/logo.png",
+       "The map was not saved: \"/out/logo.png\" holds a picture, which a map never replaces."},
+      {"a pipe", [&] { files.refused.insert("/out/pipe.htm"); }, "/out/pipe.htm",
+       "The map could not be saved to \"/out/pipe.htm\": /out/pipe.htm is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    files = FakeFiles();
+    view.errors.clear();
+    state = DocumentState();
+    state.ImagePath = "/pics/coast.gif";
+    state.MapPath = "/pics/coast.htm";
+    files.files["/pics/coast.htm"] = "old map";
+    files.folders = {"/pics/", "/out/"};
+    SetContours(kTwo, {"#00", "#01"});
+    model.LetChanged(true);
+    c.arrange();
+
+    // Refused in the dialog, then cancelled there.
+    dialog.answers = {{1, {c.target}, 1}, {0, {}, 1}};
+    doc.SaveMapAs();
+    EXPECT_EQ(view.errors, std::vector<std::string>{c.error});
+    EXPECT_TRUE(dialog.answers.empty());  // the dialog stayed open for the second answer
+    EXPECT_EQ(state.MapPath, "/pics/coast.htm");
+    EXPECT_EQ(files.writes, 0);
+    EXPECT_TRUE(model.IsChanged());
+
+    // A dialog that does not ask (or a target that fails only when written) still
+    // leaves the map's path as it was.
+    view.errors.clear();
+    FakeDialog quiet;
+    quiet.asksAboutSaveFile = false;
+    quiet.answers = {{1, {c.target}, 1}};
+    Document other(model, view.Roles(), runs, files, images, quiet);
+    other.SaveMapAs();
+    EXPECT_EQ(view.errors, std::vector<std::string>{c.error});
+    EXPECT_EQ(state.MapPath, "/pics/coast.htm");
+
+    // Save then writes where the map was, and Save As proposes that name again.
+    view.errors.clear();
+    EXPECT_TRUE(doc.SaveMap());
+    EXPECT_TRUE(view.errors.empty());
+    EXPECT_NE(files.files["/pics/coast.htm"], "old map");
+    dialog.answers.clear();
+    doc.SaveMapAs();
+    EXPECT_EQ(dialog.shown.back().FileName, "/pics/coast.htm");
+  }
+
+  // A write that fails after the dialog took the name: the path stays as it was too.
+  files = FakeFiles();
+  view.errors.clear();
+  state.MapPath = "/pics/coast.htm";
+  files.files["/pics/coast.htm"] = "old map";
+  files.unwritable.insert("/out/full.htm");
+  dialog.answers = {{1, {"/out/full.htm"}, 1}};
+  doc.SaveMapAs();
+  EXPECT_EQ(view.errors.size(), 1u);
+  EXPECT_EQ(state.MapPath, "/pics/coast.htm");
+}
+
 TEST_F(DocumentTest, SaveAs) {
   state.ImagePath = "/pics/coast.gif";
   state.MapPath = "/gone/old.htm";  // no such file: becomes the default map path
@@ -722,6 +794,38 @@ TEST_F(DocumentTest, ReadsTitlesDigitsAndSeparatorsFromAMap) {
   EXPECT_EQ(view.status[engine::StatusField::Progress1], "40x30");
 }
 
+// An open that leaves no picture (one that cannot be read, a map whose image is gone):
+// the caption and the size panel say that none is open, not what the one before was.
+TEST_F(DocumentTest, AFailedOpenLeavesNoOldNameOrSize) {
+  struct Case {
+    const char* what;
+    std::string image, map;
+  };
+  const Case cases[] = {
+      {"a picture that cannot be read", "/p/broken.gif", ""},
+      {"a map whose picture is gone", "/p/gone.gif", "/p/gone.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddImage("/p/first.gif", 40, 30);
+    files.files["/p/broken.gif"] = "not a picture";
+    files.files["/p/gone.htm"] = "<img src='gone.gif' usemap='#g'><map name='g'></map>";
+    state = DocumentState();
+    state.ImagePath = "/p/first.gif";
+    doc.LoadDocument();
+    ASSERT_EQ(view.caption, "Morvane - /p/first.gif");
+    ASSERT_EQ(view.status[engine::StatusField::Progress1], "40x30");
+
+    state.ImagePath = c.image;
+    state.MapPath = c.map;
+    doc.LoadDocument();
+    EXPECT_FALSE(model.ImageShown());
+    EXPECT_FALSE(view.pictureShown);
+    EXPECT_EQ(view.caption, "Morvane");
+    EXPECT_EQ(view.status[engine::StatusField::Progress1], "");
+  }
+}
+
 TEST_F(DocumentTest, DigitsFollowTheFirstHrefWithinTheSpinBoxLimits) {
   const std::pair<std::string, std::string> cases[] = {
       {" href='#0000'", "0000"}, {" href='#00000000'", "000000"}, {"", "0"}, {" href='#'", "0"}};
@@ -1016,6 +1120,9 @@ TEST_F(DocumentTest, OpenSetsPathsByTheFilterAndTheName) {
       {"All Files: .php is a map", "/p/a.PHP", 3, false},
       {"All Files: .jpeg is an image", "/p/a.jpeg", 3, true},
       {"All Files: .h is no map", "/p/a.h", 3, true},
+      {"a map's name typed under the image filter", "/p/plan.htm", 1, false},
+      {"a .php typed under the image filter", "/p/list.php", 1, false},
+      {"a name of a map and an image under the image filter", "/p/a.htm.gif", 1, true},
   };
   for (const Case& c : cases) {
     state = DocumentState();

@@ -24,6 +24,7 @@ class FakeFiles : public FileSystem {
   std::map<std::string, std::string> files;
   std::set<std::string> folders;
   std::set<std::string> unwritable;  // writes fail here
+  std::set<std::string> refused;     // no regular file: refused before any write
   // Files that are there but cannot be read, and why.
   std::map<std::string, std::string> unreadable;
   int writes = 0;
@@ -58,6 +59,11 @@ class FakeFiles : public FileSystem {
     ++writes;
     files[path] = std::string(bytes);
     return true;
+  }
+  bool CanReplace(const std::string& path, std::string& error) const override {
+    if (refused.count(path) == 0) return true;
+    error = path + " is not a regular file";
+    return false;
   }
 };
 
@@ -100,6 +106,7 @@ class FakeDialog : public DialogControl {
   std::deque<Answer> answers;  // cancelled when none is left
   std::vector<Shown> shown;
   std::function<void()> whileOpen;  // runs inside Show, as the batch panel would
+  bool asksAboutSaveFile = true;    // as the program's save dialog does
 
   std::int32_t FileCount() const override { return static_cast<std::int32_t>(files_.size()); }
   std::string FileAt(std::int32_t i) const override {
@@ -114,8 +121,16 @@ class FakeDialog : public DialogControl {
                      InitDir, FileName});
     if (whileOpen) whileOpen();
     if (answers.empty()) return 0;
-    const Answer a = answers.front();
+    Answer a = answers.front();
     answers.pop_front();
+    // A save dialog asks about the chosen file before it closes; a refusal keeps it
+    // open, and the script's next answer is the user's next try.
+    while (save && asksAboutSaveFile && a.result == 1 && AcceptSaveFile && !a.files.empty() &&
+           !AcceptSaveFile(a.files[0])) {
+      if (answers.empty()) return 0;
+      a = answers.front();
+      answers.pop_front();
+    }
     if (a.result == 1) {
       files_ = a.files;
       FileName = files_.empty() ? std::string() : files_[0];

@@ -304,6 +304,75 @@ TEST(CoolBarLayoutTest, ABandTakesOnlyTheBarsOwnControls) {
   }
 }
 
+// A damaged section that names a control or a key twice, or a key out of place, leaves
+// each control in one band under its own key: every tool bar shows, View > Toolbars finds
+// each by its key, and what is written back is a whole layout again.
+TEST(CoolBarLayoutTest, ADamagedSectionLeavesEachControlOneBandAndItsKey) {
+  struct Row {
+    const char* what;
+    const char* section;
+    std::vector<const char*> children;  // of bands 1 to 4, by name and index ("pbToolbar1")
+  };
+  const std::vector<const char*> design = {"pbToolbar0", "pbToolbar1", "pbFactors", "pbTitles"};
+  const Row rows[] = {
+      {"one tool bar named twice",
+       "1_Name=pbToolbar\r\n1_Index=1\r\n2_Name=pbToolbar\r\n2_Index=1\r\n",
+       {"pbToolbar1", "pbToolbar0", "pbFactors", "pbTitles"}},
+      {"its own band named again later",
+       "1_Name=pbToolbar\r\n1_Index=0\r\n4_Name=pbToolbar\r\n4_Index=0\r\n", design},
+      {"one strip in three bands",
+       "2_Name=pbTitles\r\n2_Index=-1\r\n3_Name=pbTitles\r\n3_Index=-1\r\n4_Name=pbTitles\r\n"
+       "4_Index=-1\r\n",
+       {"pbToolbar0", "pbTitles", "pbFactors", "pbToolbar1"}},
+      {"one key twice", "1_Key=Titles\r\n2_Key=Titles\r\n", design},
+      {"every band the same key", "1_Key=Stop\r\n2_Key=Stop\r\n3_Key=Stop\r\n4_Key=Stop\r\n", design},
+      {"a key no band has", "2_Key=Colors\r\n", design},
+      {"keys swapped without their controls", "1_Key=Stop\r\n2_Key=Standard\r\n", design},
+      {"a control twice under one key",
+       "1_Name=pbFactors\r\n1_Index=-1\r\n1_Key=Factors\r\n2_Name=pbFactors\r\n2_Index=-1\r\n"
+       "2_Key=Factors\r\n",
+       {"pbFactors", "pbToolbar1", "pbToolbar0", "pbTitles"}},
+  };
+  const std::pair<const char*, const char*> keyOf[] = {{"Standard", "pbToolbar0"},
+                                                       {"Stop", "pbToolbar1"},
+                                                       {"Factors", "pbFactors"},
+                                                       {"Titles", "pbTitles"}};
+  const auto named = [](const QWidget* w) {
+    if (w == nullptr) return std::string("none");
+    const QVariant index = w->property("Index");
+    return w->objectName().toStdString() + (index.isValid() ? std::to_string(index.toInt()) : "");
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder dir;
+    const std::string file = dir.Write("Morvane.dat", std::string("[pbCoolBar]\r\n") + row.section);
+    CoolForm f;
+    RestoreCoolBarLayout(file, f.bar, {}, true);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(named(f.bar->BandAt(i)->Child()), row.children[static_cast<std::size_t>(i) - 1]) << i;
+    }
+    for (const auto& [key, control] : keyOf) {
+      const widgets::Band* band = f.bar->FindBand(key);
+      ASSERT_NE(band, nullptr) << key;
+      EXPECT_EQ(named(band->Child()), control) << key;
+    }
+
+    const std::string saved = dir.File("saved.dat");
+    SaveCoolBarLayout(saved, f.bar);
+    for (int n = 1; n <= 4; ++n) {
+      const std::string at = std::to_string(n);
+      const std::string name = Stored(saved, "pbCoolBar", at + "_Name");
+      const std::string index = Stored(saved, "pbCoolBar", at + "_Index");
+      const std::string key = Stored(saved, "pbCoolBar", at + "_Key");
+      EXPECT_EQ(name + (index == "-1" ? "" : index), row.children[static_cast<std::size_t>(n) - 1]) << n;
+      bool paired = false;
+      for (const auto& [k, control] : keyOf)
+        paired = paired || (key == k && name + (index == "-1" ? "" : index) == control);
+      EXPECT_TRUE(paired) << n << ": " << key;
+    }
+  }
+}
+
 TEST(CoolBarLayoutTest, AnEmptyBandAndOtherObjects) {
   TempFolder dir;
   const std::string file = dir.File("Morvane.dat");

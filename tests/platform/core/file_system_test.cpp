@@ -143,8 +143,11 @@ TEST(FileSystemTest, SaveReplacesNothingButARegularFile) {
   };
   for (const Case& c : cases) {
     const auto before = fs::symlink_status(c.path).type();
+    std::string asked;
+    EXPECT_FALSE(CanReplaceFile(c.path, &asked)) << c.what;
     std::string error;
     EXPECT_FALSE(WriteFileAtomic(c.path, "new", &error)) << c.what;
+    EXPECT_EQ(asked, error) << c.what << ": the check says what the save would";
     EXPECT_NE(error.find("is not a regular file"), std::string::npos) << c.what << ": " << error;
     EXPECT_EQ(fs::symlink_status(c.path).type(), before) << c.what << " stays what it was";
   }
@@ -159,11 +162,40 @@ TEST(FileSystemTest, ReadOnlyFileIsRefusedUnlessItIsTheProgramsOwn) {
   ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
   std::string error;
   // Also as root, who may write anything: the file says it is not to be changed.
+  EXPECT_FALSE(CanReplaceFile(file, &error));
+  EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
+  EXPECT_TRUE(CanReplaceFile(file, &error, ReadOnlyFiles::kReplace));
   EXPECT_FALSE(WriteFileAtomic(file, "new", &error));
   EXPECT_NE(error.find(std::strerror(EACCES)), std::string::npos) << error;
   EXPECT_EQ(ReadAll(file), "old");
   EXPECT_TRUE(WriteFileAtomic(file, "new", &error, ReadOnlyFiles::kReplace));
   EXPECT_EQ(ReadAll(file), "new");
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+// What a save dialog asks before it offers to replace a file: a regular file or a new
+// name in a folder that is there can take a save, a name in no folder cannot. Nothing
+// is written by asking.
+TEST(FileSystemTest, CanReplaceFileAsksWithoutWriting) {
+  TempFolder dir;
+  const std::string file = dir.Write("map.htm", "old");
+  struct Case {
+    const char* what;
+    std::string path;
+    bool can;
+  };
+  const Case cases[] = {
+      {"a regular file", file, true},
+      {"a new name", dir.File("new.htm"), true},
+      {"a name in no folder", dir.File("none/new.htm"), false},
+      {"no name", "", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(CanReplaceFile(c.path, &error), c.can) << c.what;
+    EXPECT_EQ(error.empty(), c.can) << c.what << ": " << error;
+  }
+  EXPECT_EQ(ReadAll(file), "old");
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
 }
 
