@@ -35,7 +35,6 @@
 namespace morvane::gui::loader {
 namespace {
 
-constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 
@@ -276,14 +275,6 @@ class ConverterRun {
 constexpr char kConversionFolderPrefix[] = "morvane-convert-";
 
 }  // namespace
-
-bool IsEmf(const QByteArray& b) { return Dword(b, 0) == 1 && Dword(b, 40) == kEmfSignature; }
-
-bool IsWmf(const QByteArray& b) {
-  if (IsPlaceableWmf(b)) return true;
-  const std::uint16_t type = Word(b, 0), headerWords = Word(b, 2), version = Word(b, 4);
-  return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300);
-}
 
 void SweepStaleConversionFolders() {
   namespace fs = std::filesystem;
