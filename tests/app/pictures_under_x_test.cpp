@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
@@ -17,6 +22,7 @@
 #include "tests/app/app_fixture.h"
 #include "tests/app/file_dialog_answer.h"
 #include "tests/support/drop_events.h"
+#include "tests/support/picture_of_each_format.h"
 #include "platform/widgets/menu_model.h"
 #include "tests/support/x_input.h"
 
@@ -149,6 +155,82 @@ TEST_P(PictureUnderX, IsNeverOverwrittenByItsMapAndItsMapComesBack) {
     EXPECT_EQ(ReadAll(picture), bytes);
     EXPECT_TRUE(services.messageBoxes.shown.empty())
         << services.messageBoxes.shown.front().text.toStdString();
+  }
+}
+
+// Save As onto a picture the loader reads, typed into the dialog: F5, F12, the name,
+// Return, Yes to the dialog's own question: the picture stays as it was and the user
+// is told why.
+TEST(SaveAsUnderX, NeverReplacesAPictureOfAnyFormatTheProgramReads) {
+  for (const char* name : {"pic.svg", "PIC.XPM", "pic.ico"}) {
+    SCOPED_TRACE(name);
+    FakeServices services;
+    AppFolder folder;
+    const std::string picture =
+        folder.folder.Write("plan.gif", ReadAll(MORVANE_SOURCE_DIR "/samples/shapes.gif"));
+    std::string target;
+    for (const PictureFile& file : EveryPictureFile()) {
+      if (QFileInfo(QString::fromLatin1(file.name))
+              .suffix()
+              .compare(QFileInfo(QString::fromLatin1(name)).suffix(), Qt::CaseInsensitive) == 0) {
+        target = folder.folder.Write(name, file.bytes.toStdString());
+      }
+    }
+    ASSERT_FALSE(target.empty());
+    const std::string bytes = ReadAll(target);
+
+    auto w = folder.Start({picture});
+    w->resize(900, 600);
+    XInput::Focus(w.get());
+    ASSERT_TRUE(w->Host().Model().ImageShown());
+    ASSERT_TRUE(XInput::Key(QStringLiteral("F5")));
+    ASSERT_TRUE(XInput::WaitUntil(
+        [&] { return !w->Run().Running() && engine::UpperBound(w->Host().Model().Points()) > 0; }));
+    // The dialog and its question hold the keys in loops of their own: each is answered
+    // from within its loop, once it has the focus.
+    auto done = std::make_shared<bool>(false);  // ends the looks once the test has gone on
+    auto answeredYes = std::make_shared<bool>(false);
+    const std::function<void()> answerYes = [done, answeredYes, &answerYes] {
+      if (*done) return;
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isActiveWindow()) {
+        QTimer::singleShot(50, answerYes);
+        return;
+      }
+      *answeredYes = true;
+      XInput::Hold({QStringLiteral("alt")}, QStringLiteral("y"));
+    };
+    auto typed = std::make_shared<bool>(false);
+    const std::function<void()> typeName = [&, done, typed] {
+      if (*done) return;
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* edit =
+          dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (edit == nullptr || !edit->hasFocus()) {
+        QTimer::singleShot(50, typeName);
+        return;
+      }
+      *typed = true;
+      XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("a"));
+      XInput::Send({QStringLiteral("type"), QString::fromStdString(target)});
+      QTimer::singleShot(50, answerYes);
+      XInput::Key(QStringLiteral("Return"));
+    };
+    QTimer::singleShot(50, typeName);
+    ASSERT_TRUE(XInput::Key(QStringLiteral("F12")));
+    const bool told = XInput::WaitUntil([&] { return !services.messageBoxes.shown.empty(); });
+    *done = true;
+    ASSERT_TRUE(told);
+    EXPECT_TRUE(*typed);
+    EXPECT_TRUE(*answeredYes) << "the dialog did not ask about the file that is there";
+    EXPECT_EQ(ReadAll(target), bytes);
+    EXPECT_NE(
+        services.messageBoxes.shown.front().text.toStdString().find(
+            "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces."),
+        std::string::npos)
+        << services.messageBoxes.shown.front().text.toStdString();
+    EXPECT_TRUE(w->Host().IsChanged());
+    ASSERT_TRUE(XInput::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
   }
 }
 
