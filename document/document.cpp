@@ -12,6 +12,7 @@
 #include "document/area_text.h"
 #include "document/map_format.h"
 #include "platform/core/file_dialog_flags.h"
+#include "platform/core/picture_format.h"
 #include "platform/core/pointer_shape.h"
 #include "platform/core/text_codec.h"
 
@@ -61,25 +62,6 @@ std::string OpenFilter() {
 std::size_t Utf8Length(std::string_view s) {
   return static_cast<std::size_t>(std::count_if(
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-std::uint32_t LittleEndian(std::string_view b, std::size_t at, std::size_t size) {
-  if (at + size > b.size()) return 0;
-  std::uint32_t value = 0;
-  for (std::size_t k = size; k-- > 0;) value = (value << 8) | static_cast<unsigned char>(b[at + k]);
-  return value;
-}
-
-bool IsDibHeaderSize(std::uint32_t size) {
-  return size == 12 || size == 40 || size == 52 || size == 56 || size == 64 || size == 108 ||
-         size == 124;
-}
-
-// A BITMAPINFOHEADER (or its older, shorter kind) at at: its size and one plane.
-bool IsDibHeader(std::string_view b, std::size_t at) {
-  const std::uint32_t size = LittleEndian(b, at, 4);
-  if (!IsDibHeaderSize(size)) return false;
-  return LittleEndian(b, at + (size == 12 ? 8 : 12), 2) == 1;
 }
 
 // The order in which a map's areas become contours. The writer lists inner contours
@@ -211,19 +193,6 @@ std::string BatchEndText(int processed, const std::vector<std::string>& kept) {
 }
 
 }  // namespace
-
-bool LooksLikePicture(std::string_view head) {
-  if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return true;
-  if (head.starts_with("\x89PNG\r\n\x1a\n")) return true;
-  if (head.starts_with("\xFF\xD8\xFF")) return true;
-  if (head.starts_with("BM") && IsDibHeader(head, 14)) return true;
-  if (IsDibHeader(head, 0)) return true;
-  if (LittleEndian(head, 0, 4) == 1 && LittleEndian(head, 40, 4) == 0x464D4520) return true;  // " EMF"
-  if (LittleEndian(head, 0, 4) == 0x9AC6CDD7) return true;  // a placeable WMF
-  const std::uint32_t type = LittleEndian(head, 0, 2), words = LittleEndian(head, 2, 2),
-                      version = LittleEndian(head, 4, 2);
-  return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
-}
 
 bool MatchesPatterns(std::string_view path, std::string_view patterns) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -370,7 +339,7 @@ void Document::SaveMapAs() {
 std::optional<std::string> Document::RefusedTarget(const std::string& target) const {
   // However the path came (a recent file, a name in neither list), a picture is never
   // replaced by its map.
-  if (LooksLikePicture(files_.ReadStart(target, kPictureHeadBytes)))
+  if (core::LooksLikePicture(files_.ReadStart(target, core::kPictureHeadBytes)))
     return "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.";
   std::string why;
   if (!files_.CanReplace(target, why)) return "The map could not be saved to \"" + target + "\": " + why;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/core/picture_format.h"
 #include "platform/gui/picture_bytes.h"
 
 namespace morvane::gui::loader {
@@ -14,10 +15,7 @@ namespace morvane::gui::loader {
 QByteArray WithBmpFileHeader(const QByteArray& dib) {
   if (dib.startsWith("BM")) return dib;
   const std::uint32_t infoSize = Dword(dib, 0);
-  if (infoSize != 12 && infoSize != 40 && infoSize != 52 && infoSize != 56 && infoSize != 108 &&
-      infoSize != 124) {
-    return dib;
-  }
+  if (!core::IsDibHeaderSize(infoSize)) return dib;
   std::uint32_t bitCount = 0, colours = 0, masks = 0;
   if (infoSize == 12) {
     bitCount = Word(dib, 10);
@@ -100,8 +98,12 @@ RunLengthPicture DecodeRunLengthBmp(const QByteArray& b) {
     out.damaged = true;
     return out;
   };
+  // Data that begins inside the headers or the palette would be read as runs and as
+  // colours at once.
   const std::uint32_t offset = Dword(b, 10);
-  if (offset > static_cast<std::uint32_t>(b.size())) return damaged();
+  if (offset > static_cast<std::uint32_t>(b.size()) || offset < palette + 4 * qsizetype{colours}) {
+    return damaged();
+  }
   qsizetype at = offset;
   int x = 0, y = 0;  // y counts rows in the order they are stored
   const auto row = [&](int stored) { return image.scanLine(topDown ? stored : height - 1 - stored); };
@@ -142,7 +144,9 @@ RunLengthPicture DecodeRunLengthBmp(const QByteArray& b) {
       at += (bytes + 1) & ~qsizetype{1};
     }
   }
-  return damaged();  // no end-of-bitmap mark
+  // Without its end-of-bitmap mark the data is whole when it filled the last row.
+  if (y >= height || (y == height - 1 && x == width)) return out;
+  return damaged();
 }
 
 }  // namespace morvane::gui::loader

@@ -25,8 +25,9 @@ struct RunLengthPicture {
 // Decodes the runs itself: a reader that skips pixels (a delta, an early end of line or
 // of the picture) leaves them as whatever its memory held, and the trace would depend
 // on it. Skipped pixels are palette index 0, as the picture is filled with it first.
-// Runs that go past the row's end or the picture's, a delta that leaves the picture
-// and data that ends before its end-of-bitmap mark are damage.
+// Runs that go past the row's end or the picture's, a delta that leaves the picture,
+// data that begins inside the headers or the palette and data that ends before the
+// last row is filled (without an end-of-bitmap mark) are damage.
 RunLengthPicture DecodeRunLengthBmp(const QByteArray& b);
 
 }  // namespace morvane::gui::loader

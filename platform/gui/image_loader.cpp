@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <fcntl.h>
@@ -181,30 +180,22 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
   if (direct != nullptr) *direct = {};
   if (bytes.isEmpty()) return Failed(fileName, QStringLiteral("the file is empty"));
 
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  bool emf = IsEmf(bytes);
-  bool wmf = !emf && IsWmf(bytes);
-  if (!emf && !wmf && (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf"))) {
-    // The name counts only when the content is no picture that Qt knows.
-    QBuffer probe(&bytes);
-    probe.open(QIODevice::ReadOnly);
-    if (QImageReader::imageFormat(&probe).isEmpty()) {
-      emf = suffix == QLatin1String("emf");
-      wmf = !emf;
-    }
-  }
-  if (emf || wmf) {
-    Converted converted = ConvertMetafile(bytes, emf, converters, limits);
+  // The content alone chooses the reader, as it tells the save guard a picture.
+  const core::PictureFormat kind = SniffedFormat(bytes);
+  if (kind == core::PictureFormat::kEmf || kind == core::PictureFormat::kWmf) {
+    Converted converted = ConvertMetafile(bytes, kind == core::PictureFormat::kEmf, converters, limits);
     if (converted.image.isNull()) return Failed(fileName, converted.reason);
     return {converted.image, {}, {}};
   }
+  if (kind == core::PictureFormat::kNone)
+    return Failed(fileName, QStringLiteral("Unsupported image format"));
 
-  if (suffix == QLatin1String("dib")) bytes = WithBmpFileHeader(bytes);
+  if (kind == core::PictureFormat::kDib) bytes = WithBmpFileHeader(bytes);
+  const QByteArray format = ReaderFormat(kind);
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer);
-  if (suffix == QLatin1String("dib")) reader.setFormat("bmp");
-  const QByteArray format = reader.format().toLower();  // empty once the image is read
+  QImageReader reader(&buffer, format);
+  reader.setAutoDetectImageFormat(false);
   const QSize declared = DeclaredPictureSize(bytes, format);
   if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {
     return Failed(fileName, TooLarge(limits.maxSide));
@@ -240,9 +231,6 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 // when the file is no such BMP or no larger than its head: it is then read whole.
 std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QString& fileName,
                                              core::RgbImage* direct, bool* decodedInto) {
-  const QString suffix = QFileInfo(fileName).suffix().toLower();
-  // A metafile's name on a BMP is for the whole read to judge.
-  if (suffix == QLatin1String("emf") || suffix == QLatin1String("wmf")) return std::nullopt;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;  // the whole read tells why
   QFile file;
@@ -256,14 +244,14 @@ std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QStr
     return std::nullopt;
   }
   const QByteArray head = file.read(kHeadBytes);
-  if (head.size() != kHeadBytes || !head.startsWith("BM") || IsRunLengthBmp(head) || !file.seek(0)) {
+  if (head.size() != kHeadBytes || SniffedFormat(head) != core::PictureFormat::kBmp ||
+      IsRunLengthBmp(head) || !file.seek(0)) {
     return std::nullopt;
   }
   PrepareDecoding();
   if (direct != nullptr) *direct = {};
-  QImageReader reader(&file);
-  if (suffix == QLatin1String("dib")) reader.setFormat("bmp");
-  if (reader.format().toLower() != "bmp") return std::nullopt;
+  QImageReader reader(&file, "bmp");
+  reader.setAutoDetectImageFormat(false);
   const PictureLimits limits;
   const QSize declared = DeclaredPictureSize(head, "bmp");
   if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {

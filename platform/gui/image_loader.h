@@ -40,10 +40,12 @@ struct PictureLimits {
   qint64 gifReaderMaxPixels = (qint64{1} << 28) - 1;
 };
 
-// Loads an image file the way the picture boxes take it: GIF, JPEG, BMP (and whatever
-// else Qt reads, decided by the content, so a wrong extension does no harm), DIB as
-// BMP (also a bare DIB without a file header), EMF and WMF converted to SVG in a child
-// process and drawn without antialiasing at the metafile's own size.
+// Loads an image file the way the picture boxes take it. The content alone decides the
+// format (core::SniffPicture, which the save guard shares), so a wrong extension does
+// no harm: GIF, PNG, JPEG, BMP and DIB (also a bare DIB without a file header), ICO,
+// CUR, PBM, PGM, PPM, XBM, XPM, SVG and SVGZ through Qt's readers; EMF and WMF
+// converted to SVG in a child process and drawn without antialiasing at the
+// metafile's own size. Anything else is "Unsupported image format".
 // The path is the file system's bytes: names that are not valid UTF-8 open too. A
 // folder, a pipe or a device, a file that cannot be read and one that is missing each
 // get their own reason. Pixel data that does not decode to the whole picture is "the

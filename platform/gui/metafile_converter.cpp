@@ -12,7 +12,10 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -35,7 +38,6 @@
 namespace morvane::gui::loader {
 namespace {
 
-constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr qsizetype kPlaceableSize = 22;
 
@@ -218,12 +220,38 @@ QString FindProgram(const QString& program) {
   return QStandardPaths::findExecutable(program);
 }
 
+// Joins the converter's process group and ends it when this program ends, however it
+// ends: the death signal set for the converter reaches the converter alone, not the
+// programs it starts. Forked from a program with threads, the watcher makes system
+// calls only. Its id, or 0 when there is none.
+pid_t StartGroupWatcher(pid_t group, int readEnd) {
+  // syscall() reads each argument as a long: none is passed narrower.
+  const long fd = readEnd;
+  const long pid = ::syscall(SYS_clone, long{SIGCHLD}, 0L, 0L, 0L, 0L);
+  if (pid != 0) return pid > 0 ? static_cast<pid_t>(pid) : 0;
+  // A group that is gone already has nothing to end, and no other group is ended.
+  if (::syscall(SYS_setpgid, 0L, long{group}) != 0) ::syscall(SYS_exit_group, 0L);
+  // Only the read end stays open: a copy of any other pipe would keep it from its reader.
+  if (fd > 0) ::syscall(SYS_close_range, 0L, fd - 1, 0L);
+  ::syscall(SYS_close_range, fd + 1, long{~0u}, 0L);
+  char byte = 0;
+  long got = 0;
+  do {
+    got = ::syscall(SYS_read, fd, &byte, 1L);
+  } while (got > 0 || (got < 0 && errno == EINTR));
+  ::syscall(SYS_kill, 0L, long{SIGKILL});
+  ::syscall(SYS_exit_group, 0L);
+  return 0;
+}
+
 // The converter runs in a process group of its own, with a limit on the size of file it
 // may write; whatever it and the programs it starts leave running is killed with the
-// group once it ends or runs out of time.
+// group once it ends or runs out of time, or by the group's watcher when this program
+// ends first.
 class ConverterRun {
  public:
   explicit ConverterRun(qint64 maxFileBytes) {
+    if (::pipe2(watch_, O_CLOEXEC) != 0) watch_[0] = watch_[1] = -1;
     process_.setStandardOutputFile(QProcess::nullDevice());  // a flood of output costs nothing
     process_.setStandardErrorFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
@@ -237,7 +265,13 @@ class ConverterRun {
       ::setrlimit(RLIMIT_FSIZE, &limit);
     });
   }
-  ~ConverterRun() { KillGroup(); }
+  ~ConverterRun() {
+    KillGroup();
+    for (const int fd : watch_) {
+      if (fd >= 0) ::close(fd);
+    }
+    if (watcher_ > 0) ::waitpid(watcher_, nullptr, 0);
+  }
   ConverterRun(const ConverterRun&) = delete;
   ConverterRun& operator=(const ConverterRun&) = delete;
 
@@ -245,6 +279,11 @@ class ConverterRun {
     process_.start(program, args);
     if (!process_.waitForStarted(timeoutMs)) return false;
     group_ = static_cast<pid_t>(process_.processId());
+    if (watch_[0] >= 0) {
+      watcher_ = StartGroupWatcher(group_, watch_[0]);
+      ::close(watch_[0]);  // the watcher's alone
+      watch_[0] = -1;
+    }
     return true;
   }
   // False when it ran out of time (and was killed).
@@ -267,8 +306,10 @@ class ConverterRun {
     group_ = 0;
   }
 
+  int watch_[2] = {-1, -1};  // the watcher reads; this program holds the write end
   QProcess process_;
   pid_t group_ = 0;
+  pid_t watcher_ = 0;
 };
 
 // A conversion's temporary folder carries the process's id, so that one whose process
@@ -276,14 +317,6 @@ class ConverterRun {
 constexpr char kConversionFolderPrefix[] = "morvane-convert-";
 
 }  // namespace
-
-bool IsEmf(const QByteArray& b) { return Dword(b, 0) == 1 && Dword(b, 40) == kEmfSignature; }
-
-bool IsWmf(const QByteArray& b) {
-  if (IsPlaceableWmf(b)) return true;
-  const std::uint16_t type = Word(b, 0), headerWords = Word(b, 2), version = Word(b, 4);
-  return (type == 1 || type == 2) && headerWords == 9 && (version == 0x0100 || version == 0x0300);
-}
 
 void SweepStaleConversionFolders() {
   namespace fs = std::filesystem;

@@ -8,10 +8,6 @@
 
 namespace morvane::gui::loader {
 
-// Told by their headers: an EMF, a WMF (placeable or not).
-bool IsEmf(const QByteArray& b);
-bool IsWmf(const QByteArray& b);
-
 struct Converted {
   QImage image;
   QString reason;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/gui/bmp_decoder.h"
 #include "platform/gui/gif_decoder.h"
@@ -40,6 +41,35 @@ QSize JpegSize(const QByteArray& b) {
 }
 
 }  // namespace
+
+core::PictureFormat SniffedFormat(const QByteArray& bytes) {
+  const auto size = std::min<qsizetype>(bytes.size(), static_cast<qsizetype>(core::kPictureHeadBytes));
+  return core::SniffPicture(std::string_view(bytes.constData(), static_cast<std::size_t>(size)));
+}
+
+QByteArray ReaderFormat(core::PictureFormat format) {
+  using core::PictureFormat;
+  switch (format) {
+    case PictureFormat::kGif: return "gif";
+    case PictureFormat::kPng: return "png";
+    case PictureFormat::kJpeg: return "jpeg";
+    case PictureFormat::kBmp:
+    case PictureFormat::kDib: return "bmp";
+    case PictureFormat::kIco:
+    case PictureFormat::kCur: return "ico";  // one reader for both
+    case PictureFormat::kPbm: return "pbm";
+    case PictureFormat::kPgm: return "pgm";
+    case PictureFormat::kPpm: return "ppm";
+    case PictureFormat::kXbm: return "xbm";
+    case PictureFormat::kXpm: return "xpm";
+    case PictureFormat::kSvg: return "svg";
+    case PictureFormat::kSvgz: return "svgz";
+    case PictureFormat::kNone:
+    case PictureFormat::kEmf:
+    case PictureFormat::kWmf: break;
+  }
+  return {};
+}
 
 void RaiseAllocationLimit() {
   static const bool raised = [] {

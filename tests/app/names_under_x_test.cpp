@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 #include "document/area_text.h"
 #include "document/document_state.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/picture_of_each_format.h"
 #include "tests/support/x_input.h"
 
 namespace morvane::testing {
@@ -45,6 +48,18 @@ void WhenFileDialogShows(std::function<void(QFileDialog&)> steps) {
     steps(*dialog);
   });
   timer->start();
+}
+
+// Writes the test picture of the format whose extension the path has, in any case.
+void WritePictureOfItsFormat(const std::string& path) {
+  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix();
+  for (const PictureFile& file : EveryPictureFile()) {
+    if (QFileInfo(QString::fromLatin1(file.name)).suffix().compare(suffix, Qt::CaseInsensitive) == 0) {
+      std::ofstream(path, std::ios::binary).write(file.bytes.constData(), file.bytes.size());
+      return;
+    }
+  }
+  FAIL() << "no test picture for " << path;
 }
 
 // The name box emptied with Ctrl+A and the text typed over it, a key at a time.
@@ -124,6 +139,11 @@ TEST(NamesUnderX, ARefusedSaveAsTargetIsNotKept) {
          ASSERT_TRUE(QImage(6, 4, QImage::Format_RGB32).save(QString::fromStdString(path), "PNG"));
        },
        "holds a picture, which a map never replaces"},
+      // Formats the first save guard did not know, and a name in capitals.
+      {"an SVG", "pic.svg", WritePictureOfItsFormat, "holds a picture, which a map never replaces"},
+      {"an XPM in capitals", "PIC.XPM", WritePictureOfItsFormat,
+       "holds a picture, which a map never replaces"},
+      {"an icon", "pic.ico", WritePictureOfItsFormat, "holds a picture, which a map never replaces"},
       {"a pipe", "pipe.htm", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
        "is not a regular file"},
       {"a read-only map", "kept.htm",
@@ -141,6 +161,11 @@ TEST(NamesUnderX, ARefusedSaveAsTargetIsNotKept) {
     const std::string beside = folder.folder.File("plan.htm");
     const std::string target = folder.folder.File(row.name);
     row.make(target);
+    // What a regular file held (a pipe is never read: it would wait for a writer).
+    const auto contents = [&] {
+      return std::filesystem::is_regular_file(target) ? ReadAll(target) : std::string();
+    };
+    const std::string before = contents();
     auto w = folder.Start({picture});
     w->resize(900, 600);
     ASSERT_TRUE(XInput::Focus(w.get()));
@@ -162,6 +187,7 @@ TEST(NamesUnderX, ARefusedSaveAsTargetIsNotKept) {
         << services.messageBoxes.shown[0].text.toStdString();
     EXPECT_NE(w->Host().State().MapPath, target);
     EXPECT_TRUE(w->Host().IsChanged());
+    EXPECT_EQ(contents(), before);
 
     ASSERT_TRUE(XInput::Focus(w.get()));
     ASSERT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("s")));

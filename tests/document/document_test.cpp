@@ -9,6 +9,7 @@
 #include "document/area_text.h"
 #include "document/map_format.h"
 #include "tests/document/fakes.h"
+#include "tests/support/picture_heads.h"
 
 namespace morvane::document {
 namespace {
@@ -284,75 +285,50 @@ TEST_F(DocumentTest, AFailedSaveSaysSoAndKeepsTheChangedMark) {
   EXPECT_EQ(view.errors.size(), 2u);
 }
 
-TEST(LooksLikePictureTest, KnowsPicturesByTheirFirstBytes) {
-  const auto bytes = [](std::initializer_list<int> values) {
-    std::string out;
-    for (int v : values) out += static_cast<char>(v);
-    return out;
-  };
-  // A BMP's file header, then an info header of 40 bytes with one plane.
-  std::string bmp = "BM" + std::string(12, '\0') + bytes({40, 0, 0, 0}) + std::string(8, '\0') +
-                    bytes({1, 0, 8, 0});
-  std::string emf = bytes({1, 0, 0, 0}) + std::string(36, '\0') + " EMF";
-  struct Case {
-    const char* what;
-    std::string head;
-    bool picture;
-  };
-  const Case cases[] = {
-      {"GIF87a", "GIF87a\x10\x00\x10\x00", true},
-      {"GIF89a", "GIF89a\x10\x00\x10\x00", true},
-      {"PNG", bytes({0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}) + "IHDR", true},
-      {"JPEG", bytes({0xFF, 0xD8, 0xFF, 0xE0, 0, 16}) + "JFIF", true},
-      {"BMP", bmp, true},
-      {"a DIB without its file header", bmp.substr(14), true},
-      {"EMF", emf, true},
-      {"placeable WMF", bytes({0xD7, 0xCD, 0xC6, 0x9A, 0, 0}), true},
-      {"WMF", bytes({1, 0, 9, 0, 0, 3, 0x20, 0, 0, 0}), true},
-      {"a map", "<html><body><img src='a.gif' usemap='#a'>", false},
-      {"an empty file", "", false},
-      {"text beginning with BM", "BMW and Audi, a list of cars", false},
-      {"text beginning with GIF", "GIF files and their maps", false},
-      {"a cut PNG signature", bytes({0x89, 'P', 'N', 'G'}), false},
-      {"EMF's first word without its signature", bytes({1, 0, 0, 0}) + std::string(40, 'x'), false},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LooksLikePicture(c.head), c.picture) << c.what;
-}
-
+// Whatever name it has, a picture the program reads is never replaced by a map: not
+// by Save As, not with the overwrite question on, not as the default map path.
 TEST_F(DocumentTest, AMapIsNeverSavedOverAPicture) {
-  const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + "rest of a picture";
+  enum class Way { kSaveAs, kAsked, kDefault };
   struct Case {
     const char* what;
-    std::string mapPath;  // "" for the default map path
-    bool askBeforeOverwrite;
+    Way way;
+    std::string target;
   };
   const Case cases[] = {
-      {"the map path names the picture", "/p/plan.png", false},
-      {"with the overwrite question on", "/p/plan.png", true},
-      {"the default map path holds a picture", "", false},
+      {"Save As onto it", Way::kSaveAs, "/p/picture.htm"},
+      {"Save As onto an upper-case name", Way::kSaveAs, "/p/PICTURE.HTM"},
+      {"the map path names it, with the overwrite question on", Way::kAsked, "/p/plan.png"},
+      {"the default map path holds it", Way::kDefault, "/p/plan.htm"},
   };
-  for (const Case& c : cases) {
-    files.files.clear();
-    view.errors.clear();
-    view.questions.clear();
-    AddImage("/p/plan.gif");
-    const std::string target = c.mapPath.empty() ? "/p/plan.htm" : c.mapPath;
-    files.files[target] = png;
-    state = DocumentState();
-    state.ImagePath = "/p/plan.gif";
-    state.MapPath = c.mapPath;
-    state.AskBeforeOverwrite = c.askBeforeOverwrite;
-    SetContours(kTwo, {"#00", "#01"});
-    model.LetChanged(true);
-    EXPECT_FALSE(doc.SaveMap()) << c.what;
-    EXPECT_EQ(files.files[target], png) << c.what;
-    EXPECT_EQ(files.writes, 0) << c.what;
-    EXPECT_TRUE(model.IsChanged()) << c.what;
-    EXPECT_TRUE(view.questions.empty()) << c.what;
-    ASSERT_EQ(view.errors.size(), 1u) << c.what;
-    EXPECT_EQ(view.errors[0],
-              "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.")
-        << c.what;
+  for (const morvane::testing::PictureHead& picture : morvane::testing::EveryPictureHead()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(picture.what) + ": " + c.what);
+      files.files.clear();
+      files.writes = 0;
+      view.errors.clear();
+      view.questions.clear();
+      AddImage("/p/plan.gif");
+      files.files[c.target] = picture.head;
+      state = DocumentState();
+      state.ImagePath = "/p/plan.gif";
+      state.MapPath = c.way == Way::kAsked ? c.target : "";
+      state.AskBeforeOverwrite = c.way == Way::kAsked;
+      SetContours(kTwo, {"#00", "#01"});
+      model.LetChanged(true);
+      if (c.way == Way::kSaveAs) {
+        dialog.answers.push_back({1, {c.target}, 1});
+        doc.SaveMapAs();
+      } else {
+        EXPECT_FALSE(doc.SaveMap());
+      }
+      EXPECT_EQ(files.files[c.target], picture.head);
+      EXPECT_EQ(files.writes, 0);
+      EXPECT_TRUE(model.IsChanged());
+      EXPECT_TRUE(view.questions.empty());
+      ASSERT_EQ(view.errors.size(), 1u);
+      EXPECT_EQ(view.errors[0], "The map was not saved: \"" + c.target +
+                                    "\" holds a picture, which a map never replaces.");
+    }
   }
 }
 
@@ -1348,6 +1324,33 @@ TEST_F(BatchTest, AMapBesideAnImageIsNotSavedOverAPicture) {
   EXPECT_EQ(files.files["/b/fen.htm"], "GIF89a and the rest of a picture");
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_NE(view.errors[0].find("\"/b/fen.htm\" holds a picture"), std::string::npos) << view.errors[0];
+}
+
+// A picture named like a map is its own default map path: the batch traces it and
+// leaves it as it is, with Stop on Error or without.
+TEST_F(BatchTest, APictureThatIsItsOwnMapPathIsNotReplaced) {
+  for (const morvane::testing::PictureHead& picture : morvane::testing::EveryPictureHead()) {
+    for (const bool ask : {false, true}) {
+      SCOPED_TRACE(std::string(picture.what) + (ask ? ", Stop on Error" : ""));
+      files.files.clear();
+      view.errors.clear();
+      view.questions.clear();
+      AddImage("/b/x.htm");
+      files.files["/b/x.htm"] = picture.head;
+      state.SeparateFiles = true;
+      state.AskBeforeOverwrite = ask;
+      Choose({"/b/x.htm"});
+      const Document::BatchResult result = doc.RunBatch();
+      EXPECT_EQ(result.processed, 1);
+      EXPECT_EQ(result.mapsWritten, 0);
+      EXPECT_EQ(result.mapsFailed, 1);
+      EXPECT_EQ(files.files["/b/x.htm"], picture.head);
+      EXPECT_TRUE(view.questions.empty());
+      ASSERT_EQ(view.errors.size(), 1u);
+      EXPECT_NE(view.errors[0].find("\"/b/x.htm\" holds a picture"), std::string::npos)
+          << view.errors[0];
+    }
+  }
 }
 
 // A batch traces anew and writes no titles or links: a map beside the picture that

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/picture_files.h"
+#include "tests/support/picture_of_each_format.h"
 #include "tests/support/picture_rows.h"
 
 #include <signal.h>
@@ -670,10 +672,13 @@ TEST_F(MorvaneTraceTest, AConverterDiesWithAKilledToolAndItsFolderGoesNextTime) 
   QDir(dir.path()).mkdir(QStringLiteral("bin"));
   QDir(dir.path()).mkdir(QStringLiteral("tmp"));
   const QString pidFile = Path("converter.pid");
-  // The WMF converter, slow: it says who it is and waits.
+  const QString childPidFile = Path("child.pid");
+  // The WMF converter, slow: it starts a child of its own, says who they are and waits.
   QFile converter(Path("bin/wmf2svg"));
   ASSERT_TRUE(converter.open(QIODevice::WriteOnly));
-  converter.write(("#!/bin/sh\necho $$ > '" + pidFile + "'\nexec sleep 600\n").toUtf8());
+  converter.write(("#!/bin/sh\nsleep 1000 &\necho $! > '" + childPidFile + "'\necho $$ > '" + pidFile +
+                   "'\nexec sleep 600\n")
+                      .toUtf8());
   converter.close();
   QFile::setPermissions(Path("bin/wmf2svg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   ASSERT_TRUE(morvane::testing::WriteFile(
@@ -705,12 +710,20 @@ TEST_F(MorvaneTraceTest, AConverterDiesWithAKilledToolAndItsFolderGoesNextTime) 
           .entryList({QStringLiteral("morvane-convert-%1-*").arg(tool.processId())}, QDir::Dirs);
   ASSERT_EQ(during.size(), 1) << "no conversion folder named after the tool";
 
+  QFile childPid(childPidFile);
+  ASSERT_TRUE(childPid.open(QIODevice::ReadOnly));
+  const auto child = static_cast<pid_t>(childPid.readAll().trimmed().toInt());
+  ASSERT_GT(child, 0);
+
   tool.kill();
   ASSERT_TRUE(tool.waitForFinished());
-  for (int i = 0; i < 500 && !ProcessGone(converterPid); ++i) ::usleep(10000);
+  for (int i = 0; i < 500 && !(ProcessGone(converterPid) && ProcessGone(child)); ++i) ::usleep(10000);
   const bool gone = ProcessGone(converterPid);
+  const bool childGone = ProcessGone(child);
   if (!gone) ::kill(converterPid, SIGKILL);  // not left behind by the test either
+  if (!childGone) ::kill(child, SIGKILL);
   EXPECT_TRUE(gone) << "the converter outlived the killed tool";
+  EXPECT_TRUE(childGone) << "the converter's own child outlived the killed tool";
   EXPECT_TRUE(QDir(Path("tmp/") + during[0]).exists()) << "a killed tool cannot clear its folder";
 
   // The next start clears what the dead run left, and only that.
@@ -743,6 +756,43 @@ TEST_F(MorvaneTraceTest, AMapIsNeverWrittenOverAPicture) {
         << r.err;
     EXPECT_EQ(ReadFile(Path(name)), before);
     EXPECT_FALSE(r.out.empty());  // the contours are still printed
+  }
+}
+
+// Every format the program reads, whatever its name and through a link: --output onto
+// it, and a batch onto a picture that is its own default map path, leave it as it is.
+TEST_F(MorvaneTraceTest, NoPictureTheProgramReadsIsReplacedByAMap) {
+  for (const morvane::testing::PictureFile& picture : morvane::testing::EveryPictureFile()) {
+    SCOPED_TRACE(picture.what);
+    const QString own = Path(picture.name);
+    const QString upper = dir.filePath(QString::fromLatin1(picture.name).toUpper());
+    const QString link = Path("link.htm");
+    const QString named = Path("x.htm");  // its default map path is itself
+    for (const QString& file : {own, upper, named})
+      ASSERT_TRUE(morvane::testing::WriteFile(file, picture.bytes));
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(own, link));
+    for (const QString& target : {own, upper, link}) {
+      SCOPED_TRACE(target.toStdString());
+      const Result r = RunTool({"create", Path("two.png"), "--output", target});
+      EXPECT_EQ(r.exitCode, 3);
+      EXPECT_NE(r.err.find("The map was not saved: \"" + target.toStdString() +
+                           "\" holds a picture, which a map never replaces."),
+                std::string::npos)
+          << r.err;
+    }
+    for (const char* stop : {"", "--stop-on-error"}) {
+      QStringList arguments = {"batch", "--separate", named};
+      if (*stop != '\0') arguments.insert(2, stop);
+      const Result r = RunTool(arguments);
+      EXPECT_EQ(r.exitCode, 3) << stop;
+      EXPECT_NE(r.err.find("1 images processed."), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("\"" + named.toStdString() + "\" holds a picture"), std::string::npos)
+          << r.err;
+    }
+    for (const QString& file : {own, upper, named})
+      EXPECT_EQ(ReadFile(file), picture.bytes.toStdString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
   }
 }
 

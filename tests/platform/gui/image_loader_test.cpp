@@ -19,6 +19,7 @@
 #include <set>
 
 #include "tests/support/picture_files.h"
+#include "tests/support/picture_of_each_format.h"
 
 namespace morvane::gui {
 namespace {
@@ -111,6 +112,27 @@ TEST_F(ImageLoaderTest, ReadsRasterFormatsByContent) {
     EXPECT_LE(Distance(load.image.pixel(3, 2), kWhite), c.tolerance) << c.name;
     EXPECT_LE(Distance(load.image.pixel(7, 3), kBlue), c.tolerance) << c.name;
     EXPECT_TRUE(load.reason.isEmpty()) << c.name;
+  }
+}
+
+// The content chooses the reader, whatever the name: the picture loads under its own
+// name, under a map's name and with its name in upper case.
+TEST_F(ImageLoaderTest, ReadsEveryFormatTheSaveGuardKnows) {
+  for (const testing::PictureFile& file : testing::EveryPictureFile()) {
+    const QString own = QString::fromLatin1(file.name);
+    for (const QString& name : {own, QStringLiteral("picture.htm"), own.toUpper()}) {
+      SCOPED_TRACE(std::string(file.what) + " as " + name.toStdString());
+      EXPECT_NE(core::SniffPicture(std::string_view(file.bytes.constData(), file.bytes.size())),
+                core::PictureFormat::kNone);
+      const PictureLoad load = LoadPicture(Put(name, file.bytes));
+      ASSERT_TRUE(load.ok()) << load.message.toStdString();
+      ASSERT_EQ(load.image.size(), QSize(4, 3));
+      const int tolerance = file.lossy ? 120 : 0;
+      EXPECT_LE(Distance(load.image.pixel(0, 0), kWhite), tolerance);
+      EXPECT_LE(Distance(load.image.pixel(1, 1), 0xff000000u), tolerance);
+      EXPECT_LE(Distance(load.image.pixel(2, 1), 0xff000000u), tolerance);
+      EXPECT_LE(Distance(load.image.pixel(3, 2), kWhite), tolerance);
+    }
   }
 }
 
@@ -322,7 +344,6 @@ TEST_F(ImageLoaderTest, DeclaredSizeAndDamagedDataAreRefusedBeforeDecoding) {
       // Pixel data that does not make the picture it declares.
       {"garbled.gif", GarbledGif(), damaged},
       {"short-runs.bmp", MakeRleBmp(8, 4, HalfRuns(2, false)), damaged},
-      {"no-end-mark.bmp", MakeRleBmp(8, 4, HalfRuns(4, false)), damaged},
   };
   for (const Case& c : cases) {
     const auto started = std::chrono::steady_clock::now();
@@ -332,11 +353,13 @@ TEST_F(ImageLoaderTest, DeclaredSizeAndDamagedDataAreRefusedBeforeDecoding) {
     EXPECT_EQ(load.reason, c.reason) << c.name << ": " << load.message.toStdString();
     EXPECT_LT(took, std::chrono::milliseconds(500)) << c.name << " was decoded before it was refused";
   }
-  // Sound run-length data still loads.
-  const PictureLoad sound = LoadPicture(Put("runs.bmp", MakeRleBmp(8, 4, HalfRuns(4, true))));
-  ASSERT_TRUE(sound.ok()) << sound.message.toStdString();
-  EXPECT_EQ(sound.image.pixel(0, 0), 0xff000000u);
-  EXPECT_EQ(sound.image.pixel(7, 3), kWhite);
+  // Sound run-length data still loads, with its end-of-bitmap mark or without.
+  for (const bool endMark : {true, false}) {
+    const PictureLoad sound = LoadPicture(Put("runs.bmp", MakeRleBmp(8, 4, HalfRuns(4, endMark))));
+    ASSERT_TRUE(sound.ok()) << sound.message.toStdString();
+    EXPECT_EQ(sound.image.pixel(0, 0), 0xff000000u);
+    EXPECT_EQ(sound.image.pixel(7, 3), kWhite);
+  }
 }
 
 // A run-length BMP, 8-bit (RLE8) or 4-bit (RLE4) runs, its palette white (index 0),
@@ -511,6 +534,74 @@ TEST_F(ImageLoaderTest, DamagedRunLengthDataIsSaidToBe) {
     EXPECT_EQ(load.message,
               QStringLiteral("Cannot load the image \"damaged.bmp\": the image data is damaged."));
   }
+}
+
+// 4000 x 4000 in 86 bytes: RLE8 with a palette of two colours, which ends at byte 62,
+// and runs said to begin at dataOffset.
+QByteArray TwoColourRunsAt(std::uint32_t dataOffset) {
+  QByteArray out("BM");
+  AppendDword(out, 86);
+  AppendDword(out, 0);
+  AppendDword(out, dataOffset);
+  AppendDword(out, 40);
+  AppendDword(out, 4000);
+  AppendDword(out, 4000);
+  AppendWord(out, 1);
+  AppendWord(out, 8);
+  AppendDword(out, 1);  // BI_RLE8
+  AppendDword(out, 24);
+  AppendDword(out, 2835);
+  AppendDword(out, 2835);
+  AppendDword(out, 2);  // colours used
+  AppendDword(out, 0);
+  out += Bytes({0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0});
+  for (int k = 0; k < 11; ++k) out += Bytes({200, 1});
+  return out + Bytes({0, 1});
+}
+
+// Data is damaged when it begins where the headers or the palette are, or ends before
+// the picture is filled; a stream that fills the picture needs no end-of-bitmap mark.
+TEST_F(ImageLoaderTest, RunLengthDataMustLieAfterThePaletteAndFillThePicture) {
+  const QByteArray row = Bytes({8, 1, 0, 0});  // a row of black, ended
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool damaged;
+  };
+  const Case cases[] = {
+      {"the data begins inside the palette", TwoColourRunsAt(54), true},
+      {"the data begins inside the info header", TwoColourRunsAt(30), true},
+      {"the data begins inside the file header", TwoColourRunsAt(4), true},
+      {"the data begins where the palette ends", TwoColourRunsAt(62), false},
+      {"every row ended, no end mark", RunLengthBmp(8, 4, false, row + row + row + row), false},
+      {"the last row filled, not ended, no end mark",
+       RunLengthBmp(8, 4, false, row + row + row + Bytes({8, 1})), false},
+      {"a delta to the last row's end, no end mark", RunLengthBmp(8, 4, false, Bytes({0, 2, 8, 3})),
+       false},
+      {"the last row short of its end, no end mark",
+       RunLengthBmp(8, 4, false, row + row + row + Bytes({7, 1})), true},
+      {"a row missing, no end mark", RunLengthBmp(8, 4, false, row + row + row), true},
+      {"four bits: every row ended, no end mark", RunLengthBmp(8, 4, true, QByteArray(row).repeated(4)),
+       false},
+      {"four bits: a row missing, no end mark", RunLengthBmp(8, 4, true, QByteArray(row).repeated(3)),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PictureLoad load = LoadPicture(Put("runs.bmp", c.bytes));
+    if (c.damaged) {
+      EXPECT_EQ(load.reason, QStringLiteral("the image data is damaged"));
+      EXPECT_FALSE(load.ok());
+    } else {
+      EXPECT_TRUE(load.ok()) << load.message.toStdString();
+    }
+  }
+  ASSERT_EQ(TwoColourRunsAt(54).size(), 86);
+  // Filled, the rows are what the runs say.
+  const PictureLoad filled =
+      LoadPicture(Put("runs.bmp", RunLengthBmp(8, 4, false, row + row + row + Bytes({8, 1}))));
+  ASSERT_TRUE(filled.ok());
+  EXPECT_EQ(Rows(filled.image), std::vector<std::string>(4, "########"));
 }
 
 // The largest picture the program promises loads, in every side; one more pixel does
