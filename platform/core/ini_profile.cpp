@@ -230,41 +230,33 @@ bool IniDocument::DeleteSection(std::string_view section) {
   return removed;
 }
 
-std::optional<std::vector<std::string>> IniDocument::Section(std::string_view section) const {
+template <typename EntryText>
+std::optional<std::vector<std::string>> IniDocument::Entries(std::string_view section,
+                                                             EntryText entryText) const {
   const auto range = FindSection(section);
   if (!range) return std::nullopt;
   std::vector<std::string> out;
   for (std::size_t i = range->first + 1; i < range->second; ++i) {
-    const Line& line = lines_[i];
-    if (line.kind != Kind::kEntry) continue;
-    if (line.equals == std::string::npos) {
-      out.push_back(line.name);
-    } else {
-      out.push_back(line.name + "=" +
-                    DecodeIniValue(std::string_view(line.text).substr(line.equals + 1)));
-    }
+    if (lines_[i].kind == Kind::kEntry) out.push_back(entryText(lines_[i]));
   }
   return out;
 }
 
+std::optional<std::vector<std::string>> IniDocument::Section(std::string_view section) const {
+  return Entries(section, [](const Line& line) {
+    if (line.equals == std::string::npos) return line.name;
+    return line.name + "=" + DecodeIniValue(std::string_view(line.text).substr(line.equals + 1));
+  });
+}
+
 std::optional<std::vector<std::string>> IniDocument::SectionBytes(std::string_view section) const {
-  const auto range = FindSection(section);
-  if (!range) return std::nullopt;
-  std::vector<std::string> out;
-  for (std::size_t i = range->first + 1; i < range->second; ++i) {
-    const Line& line = lines_[i];
-    if (line.kind != Kind::kEntry) continue;
+  return Entries(section, [](const Line& line) {
     // "=", blanks and quotes are ASCII: the decoded line's parts are found in the bytes.
     const std::string_view raw(line.raw);
     const std::size_t equals = raw.find('=');
-    if (equals == std::string_view::npos) {
-      out.push_back(std::string(Trim(raw)));
-    } else {
-      out.push_back(std::string(Trim(raw.substr(0, equals))) + "=" +
-                    DecodeIniValue(raw.substr(equals + 1)));
-    }
-  }
-  return out;
+    if (equals == std::string_view::npos) return std::string(Trim(raw));
+    return std::string(Trim(raw.substr(0, equals))) + "=" + DecodeIniValue(raw.substr(equals + 1));
+  });
 }
 
 bool IniDocument::SetSection(std::string_view section, const std::vector<std::string>& lines) {

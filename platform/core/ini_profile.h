@@ -68,6 +68,9 @@ class IniDocument {
   // [begin, end) of the first section of that name: begin is the header's index.
   std::optional<std::pair<std::size_t, std::size_t>> FindSection(std::string_view name) const;
   std::size_t SectionEnd(std::size_t header) const;
+  // Each entry line of a section, as text, in file order.
+  template <typename EntryText>
+  std::optional<std::vector<std::string>> Entries(std::string_view section, EntryText entryText) const;
   void TerminateLastLine();
 
   std::vector<Line> lines_;

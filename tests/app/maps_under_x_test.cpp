@@ -16,20 +16,12 @@
 #include "engine/contour_points.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/file_dialog_answer.h"
+#include "tests/app/hand_made_map.h"
 #include "platform/widgets/panel_status_bar.h"
 #include "tests/support/x_input.h"
 
 namespace morvane::testing {
 namespace {
-
-// A map of the picture as the program writes its header, with these area lines.
-std::string MapOf(const std::string& picture, const std::vector<std::string>& areas) {
-  const std::string name = document::FileNameOf(picture);
-  std::string map = "<html><body><img src='" + picture + "' border=0 usemap='#" + name +
-                    "'><map name='" + name + "'>\r\n\r\n";
-  for (const std::string& area : areas) map += area + "\r\n";
-  return map + "\r\n</map></body></html>\r\n";
-}
 
 TEST(MapsUnderX, ReadEditAndSaveKeepWhatTheProgramDoesNotMake) {
   FakeServices services;

@@ -22,6 +22,7 @@
 #include "document/area_text.h"
 #include "document/document_state.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/hand_made_map.h"
 #include "tests/support/picture_of_each_format.h"
 #include "tests/support/x_input.h"
 
@@ -76,14 +77,6 @@ bool Confirm(QFileDialog& dialog) {
   const QWidget* list = name->completer() != nullptr ? name->completer()->popup() : nullptr;
   if (list != nullptr && list->isVisible() && !XInput::Key(QStringLiteral("Escape"))) return false;
   return XInput::Key(QStringLiteral("Return"));
-}
-
-std::string MapOf(const std::string& picture, const std::vector<std::string>& areas) {
-  const std::string name = document::FileNameOf(picture);
-  std::string map = "<html><body><img src='" + picture + "' border=0 usemap='#" + name +
-                    "'><map name='" + name + "'>\r\n\r\n";
-  for (const std::string& area : areas) map += area + "\r\n";
-  return map + "\r\n</map></body></html>\r\n";
 }
 
 TEST(NamesUnderX, AMapsNameTypedUnderTheImageFilterOpensAsAMap) {
