@@ -220,17 +220,22 @@ QString FindProgram(const QString& program) {
   return QStandardPaths::findExecutable(program);
 }
 
-// Joins the converter's process group and ends it when this program ends, however it
-// ends: the death signal set for the converter reaches the converter alone, not the
-// programs it starts. Forked from a program with threads, the watcher makes system
-// calls only. Its id, or 0 when there is none.
-pid_t StartGroupWatcher(pid_t group, int readEnd) {
+// Leads the process group the converter will join and ends that group when this program
+// ends, however it ends: the death signal set for the converter reaches the converter
+// alone, not the programs it starts. The group exists before the converter runs a line,
+// so nothing it starts can be left outside. Forked from a program with threads, the
+// watcher makes system calls only. Its id, or 0 when there is none.
+pid_t StartGroupWatcher(int readEnd) {
   // syscall() reads each argument as a long: none is passed narrower.
   const long fd = readEnd;
   const long pid = ::syscall(SYS_clone, long{SIGCHLD}, 0L, 0L, 0L, 0L);
-  if (pid != 0) return pid > 0 ? static_cast<pid_t>(pid) : 0;
-  // A group that is gone already has nothing to end, and no other group is ended.
-  if (::syscall(SYS_setpgid, 0L, long{group}) != 0) ::syscall(SYS_exit_group, 0L);
+  if (pid < 0) return 0;
+  if (pid > 0) {
+    // Made here as well as in the watcher, so that the group is there when this returns.
+    ::setpgid(static_cast<pid_t>(pid), static_cast<pid_t>(pid));
+    return static_cast<pid_t>(pid);
+  }
+  ::syscall(SYS_setpgid, 0L, 0L);
   // Only the read end stays open: a copy of any other pipe would keep it from its reader.
   if (fd > 0) ::syscall(SYS_close_range, 0L, fd - 1, 0L);
   ::syscall(SYS_close_range, fd + 1, long{~0u}, 0L);
@@ -244,33 +249,45 @@ pid_t StartGroupWatcher(pid_t group, int readEnd) {
   return 0;
 }
 
-// The converter runs in a process group of its own, with a limit on the size of file it
-// may write; whatever it and the programs it starts leave running is killed with the
-// group once it ends or runs out of time, or by the group's watcher when this program
-// ends first.
+// The converter runs in a process group of its own, led by its watcher, with a limit on
+// the size of file it may write; whatever it and the programs it starts leave running is
+// killed with the group once it ends or runs out of time, or by the watcher when this
+// program ends first.
 class ConverterRun {
  public:
   explicit ConverterRun(qint64 maxFileBytes) {
-    if (::pipe2(watch_, O_CLOEXEC) != 0) watch_[0] = watch_[1] = -1;
+    int watch[2] = {-1, -1};  // the watcher reads; this program holds the write end
+    if (::pipe2(watch, O_CLOEXEC) == 0) {
+      watcher_ = StartGroupWatcher(watch[0]);
+      ::close(watch[0]);  // the watcher's alone
+      if (watcher_ > 0) {
+        writeEnd_ = watch[1];
+      } else {
+        ::close(watch[1]);
+      }
+    }
     process_.setStandardOutputFile(QProcess::nullDevice());  // a flood of output costs nothing
     process_.setStandardErrorFile(QProcess::nullDevice());
     const pid_t parent = ::getpid();
-    process_.setChildProcessModifier([maxFileBytes, parent] {
+    const pid_t group = watcher_;
+    process_.setChildProcessModifier([maxFileBytes, parent, group] {
       // Killed with us: a converter must not outlive a program that was killed while
       // it waited (and it may have died before this line).
       ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (::getppid() != parent) ::_exit(127);
-      ::setpgid(0, 0);
+      // The watcher's group; without a watcher, a group of its own.
+      if (group <= 0 || ::setpgid(0, group) != 0) ::setpgid(0, 0);
       const struct rlimit limit { static_cast<rlim_t>(maxFileBytes), static_cast<rlim_t>(maxFileBytes) };
       ::setrlimit(RLIMIT_FSIZE, &limit);
     });
   }
   ~ConverterRun() {
     KillGroup();
-    for (const int fd : watch_) {
-      if (fd >= 0) ::close(fd);
+    if (writeEnd_ >= 0) ::close(writeEnd_);
+    if (watcher_ > 0) {
+      ::kill(watcher_, SIGKILL);  // a converter that never started left it waiting
+      ::waitpid(watcher_, nullptr, 0);
     }
-    if (watcher_ > 0) ::waitpid(watcher_, nullptr, 0);
   }
   ConverterRun(const ConverterRun&) = delete;
   ConverterRun& operator=(const ConverterRun&) = delete;
@@ -278,12 +295,8 @@ class ConverterRun {
   bool Start(const QString& program, const QStringList& args, int timeoutMs) {
     process_.start(program, args);
     if (!process_.waitForStarted(timeoutMs)) return false;
-    group_ = static_cast<pid_t>(process_.processId());
-    if (watch_[0] >= 0) {
-      watcher_ = StartGroupWatcher(group_, watch_[0]);
-      ::close(watch_[0]);  // the watcher's alone
-      watch_[0] = -1;
-    }
+    const auto converter = static_cast<pid_t>(process_.processId());
+    group_ = ::getpgid(converter) == watcher_ && watcher_ > 0 ? watcher_ : converter;
     return true;
   }
   // False when it ran out of time (and was killed).
@@ -306,10 +319,10 @@ class ConverterRun {
     group_ = 0;
   }
 
-  int watch_[2] = {-1, -1};  // the watcher reads; this program holds the write end
   QProcess process_;
-  pid_t group_ = 0;
+  int writeEnd_ = -1;  // held open while this program lives; its close wakes the watcher
   pid_t watcher_ = 0;
+  pid_t group_ = 0;
 };
 
 // A conversion's temporary folder carries the process's id, so that one whose process
@@ -334,7 +347,8 @@ void SweepStaleConversionFolders() {
       continue;
     }
     struct stat info {};
-    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) continue;
+    if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+      continue;
     if (::kill(pid, 0) == 0 || errno != ESRCH) continue;  // its process still runs
     std::error_code ignored;
     fs::remove_all(it->path(), ignored);
