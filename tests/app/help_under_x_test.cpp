@@ -5,9 +5,11 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 
 #include <functional>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include "app/work_picture.h"
 #include "app/field_strips.h"
 #include "engine/contour_points.h"
+#include "document/widgets/batch_output_panel.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/keyed_tool_bar.h"
 #include "platform/widgets/menu_model.h"
@@ -193,13 +196,17 @@ TEST(DialogHelpUnderX, EachDialogsHelpShowsItsTopicOverTheDialog) {
     ASSERT_TRUE(x.w->isActiveWindow());
     QString text;
     bool overTheDialog = false;
+    bool whole = false;
     bool dialogStayed = false;
     WhenFileDialogShows([&](QFileDialog& dialog) {
       QPushButton* help = HelpButtonOf(dialog);
       if (help != nullptr && XInput::ClickAt(help) &&
           XInput::WaitUntil([] { return TopicWindow::Topic() != nullptr; }, 5000)) {
         text = TopicWindow::TopicText();
-        overTheDialog = dialog.frameGeometry().intersects(TopicWindow::Topic()->frameGeometry());
+        const QWidget* topic = TopicWindow::Topic();
+        overTheDialog = dialog.frameGeometry().intersects(topic->frameGeometry());
+        whole = topic->height() >= topic->heightForWidth(topic->width()) &&
+                topic->screen()->availableGeometry().contains(topic->frameGeometry());
         if (row.screenshot != nullptr && !ScreenshotFolder().isEmpty()) {
           EXPECT_TRUE(
               XInput::GrabScreen(ScreenshotFolder() + QLatin1Char('/') + QLatin1String(row.screenshot)));
@@ -215,7 +222,40 @@ TEST(DialogHelpUnderX, EachDialogsHelpShowsItsTopicOverTheDialog) {
     ASSERT_TRUE(XInput::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_TRUE(text.contains(QLatin1String(row.topicWords))) << text.toStdString();
     EXPECT_TRUE(overTheDialog);
+    EXPECT_TRUE(whole) << "every line of the topic shows";
     EXPECT_TRUE(dialogStayed);
+  }
+}
+
+// The longest topic, asked for anywhere on the screen, shows every line of it on the
+// screen, as near the point as it fits.
+TEST(HelpPopupUnderX, ALongTopicShowsWholeOnTheScreen) {
+  TempFolder folder;
+  const QString topics = QString::fromStdString(folder.File("Morvane.topics"));
+  ASSERT_TRUE(QFile::copy(SourceTopicsFile(), topics));
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    const char* where;
+    QPoint at;
+  };
+  const Row rows[] = {
+      {"the top left", room.topLeft() + QPoint(10, 10)},
+      {"the bottom right corner", room.bottomRight()},
+      {"the bottom edge", QPoint(room.center().x(), room.bottom() - 5)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    ASSERT_TRUE(widgets::HelpViewer::ShowContextPopup(topics, document::kBatchPanelHelpId, row.at));
+    QWidget* topic = widgets::HelpViewer::CurrentPopup();
+    ASSERT_TRUE(XInput::WaitUntil([&] { return topic->isVisible(); }, 5000));
+    EXPECT_GE(topic->height(), topic->heightForWidth(topic->width()));
+    EXPECT_TRUE(room.contains(topic->frameGeometry())) << topic->frameGeometry().x() << ","
+                                                       << topic->frameGeometry().y();
+    if (room.contains(row.at + QPoint(topic->width(), topic->height()))) {
+      EXPECT_EQ(topic->pos(), row.at);
+    }
+    topic->close();
+    XInput::Settle(100);
   }
 }
 
