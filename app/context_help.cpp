@@ -69,15 +69,16 @@ void TopicsFileDisplay::ShowContents(QWidget* owner) {
 }
 
 const std::vector<WhatsThisSpec>& WhatsThisTable() {
+  // The last three are the batch dialog's output panel, made anew each time that dialog
+  // opens.
   static const std::vector<WhatsThisSpec> table = {
       {"tlShiftX", -1, 302, true},   {"tbShiftX", -1, 302, false},  {"tlShiftY", -1, 302, true},
       {"tbShiftY", -1, 302, false},  {"tlFactor", -1, 303, true},   {"tbFactor", -1, 303, false},
       {"tlDigits", -1, 304, true},   {"sbDigits", -1, 304, false},  {"tlTitles", -1, 305, true},
       {"cbTitles", -1, 305, false},  {"tbTitles", -1, 305, false},  {"tvCoord", -1, 321, true},
       {"tbNew", -1, 321, false},     {"pbProgress", 0, 312, false}, {"pbProgress", 1, 313, false},
-      {"pbProgress", 2, 314, false},
-      // The batch dialog's output panel, made anew each time the dialog opens.
-      {"tlOutput", -1, 512, false},  {"tbOutput", -1, 512, false},  {"bbOutput", -1, 512, false},
+      {"pbProgress", 2, 314, false}, {"tlOutput", -1, 512, false},  {"tbOutput", -1, 512, false},
+      {"bbOutput", -1, 512, false},
   };
   return table;
 }

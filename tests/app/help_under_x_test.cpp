@@ -249,8 +249,8 @@ TEST(HelpPopupUnderX, ALongTopicShowsWholeOnTheScreen) {
     QWidget* topic = widgets::HelpViewer::CurrentPopup();
     ASSERT_TRUE(XInput::WaitUntil([&] { return topic->isVisible(); }, 5000));
     EXPECT_GE(topic->height(), topic->heightForWidth(topic->width()));
-    EXPECT_TRUE(room.contains(topic->frameGeometry())) << topic->frameGeometry().x() << ","
-                                                       << topic->frameGeometry().y();
+    EXPECT_TRUE(room.contains(topic->frameGeometry()))
+        << topic->frameGeometry().x() << "," << topic->frameGeometry().y();
     if (room.contains(row.at + QPoint(topic->width(), topic->height()))) {
       EXPECT_EQ(topic->pos(), row.at);
     }
