@@ -69,13 +69,16 @@ void TopicsFileDisplay::ShowContents(QWidget* owner) {
 }
 
 const std::vector<WhatsThisSpec>& WhatsThisTable() {
+  // The last three are the batch dialog's output panel, made anew each time that dialog
+  // opens.
   static const std::vector<WhatsThisSpec> table = {
       {"tlShiftX", -1, 302, true},   {"tbShiftX", -1, 302, false},  {"tlShiftY", -1, 302, true},
       {"tbShiftY", -1, 302, false},  {"tlFactor", -1, 303, true},   {"tbFactor", -1, 303, false},
       {"tlDigits", -1, 304, true},   {"sbDigits", -1, 304, false},  {"tlTitles", -1, 305, true},
       {"cbTitles", -1, 305, false},  {"tbTitles", -1, 305, false},  {"tvCoord", -1, 321, true},
       {"tbNew", -1, 321, false},     {"pbProgress", 0, 312, false}, {"pbProgress", 1, 313, false},
-      {"pbProgress", 2, 314, false},
+      {"pbProgress", 2, 314, false}, {"tlOutput", -1, 512, false},  {"tbOutput", -1, 512, false},
+      {"bbOutput", -1, 512, false},
   };
   return table;
 }
@@ -91,9 +94,10 @@ ContextHelp::~ContextHelp() {
   delete hilitePainter_.data();
 }
 
-void ContextHelp::AssignWhatsThisIds() {
-  if (parts_.form == nullptr) return;
-  for (QWidget* widget : parts_.form->findChildren<QWidget*>()) {
+void ContextHelp::AssignWhatsThisIds(QWidget* root) {
+  if (root == nullptr) root = parts_.form;
+  if (root == nullptr) return;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
     for (const WhatsThisSpec& spec : WhatsThisTable()) {
       if (widget->objectName() != QLatin1String(spec.name)) continue;
       const QVariant index = widget->property("Index");
@@ -117,6 +121,16 @@ bool ContextHelp::DisplayPending(QPoint globalPos) {
 }
 
 void ContextHelp::mPopupWhatsThis_Click() { DisplayPending(QCursor::pos()); }
+
+void ContextHelp::ShowDialogTopic(int contextId) {
+  pendingId_ = contextId;
+  // A Help button pressed with the mouse or the keyboard has the focus: the topic opens
+  // under it, inside the dialog that asked.
+  QPoint at = QCursor::pos();
+  if (const QWidget* focus = QApplication::focusWidget(); focus != nullptr && focus->isVisible())
+    at = focus->mapToGlobal(QPoint(0, focus->height()));
+  DisplayPending(at);
+}
 
 void ContextHelp::ShowWhatsThisPopup(QWidget* control, int helpId, QPoint globalPos) {
   Q_UNUSED(control);
@@ -147,7 +161,9 @@ bool ContextHelp::ChoosePopupItem(QMenu* menu, QPoint globalPos) {
 
 bool ContextHelp::HelpAt(QPoint globalPos) {
   QWidget* widget = QApplication::widgetAt(globalPos);
-  if (widget != nullptr && IsOurs(widget)) {
+  if (widget != nullptr && IsInOurWindows(widget)) {
+    // A dialog's widgets are made when it opens, after the window's got their ids.
+    if (!IsOurs(widget)) AssignWhatsThisIds(widget->window());
     const int id = HelpIdOf(widget, globalPos, false);
     if (id > 0) pendingId_ = id;
   }
@@ -287,6 +303,16 @@ QMenu* ContextHelp::OurMenu(QObject* object) const {
   return nullptr;
 }
 
+bool ContextHelp::IsInOurWindows(const QWidget* widget) const {
+  if (widget == nullptr || parts_.form == nullptr) return false;
+  for (const QWidget* window = widget->window(); window != nullptr;) {
+    if (window == parts_.form) return true;
+    const QWidget* owner = window->parentWidget();
+    window = owner != nullptr ? owner->window() : nullptr;
+  }
+  return false;
+}
+
 widgets::MenuEntry* ContextHelp::EntryOfAction(const QAction* action) const {
   if (action == nullptr || parts_.menus == nullptr) return nullptr;
   for (widgets::MenuEntry* item : parts_.menus->Items()) {
@@ -312,7 +338,7 @@ bool ContextHelp::eventFilter(QObject* watched, QEvent* event) {
   // Moves and leaves matter only in what's-this mode: every other move of the pointer
   // passes by without a look at where it happened.
   if (!inWhatsThisMode_ && (type == QEvent::MouseMove || type == QEvent::Leave)) return false;
-  if (!IsOurs(watched)) return false;
+  if (!IsOurs(watched)) return OnDialogKeyPress(watched, event);
   bool handled = false;
   automation::CatchAtEventBoundary([&] {
     if (type == QEvent::KeyPress) {
@@ -370,6 +396,22 @@ bool ContextHelp::OnKeyPress(QObject* watched, int key, Qt::KeyboardModifiers mo
   }
   // Nothing to explain here: the key goes on to the control (the splitter has its own).
   return HelpAt(QCursor::pos());
+}
+
+bool ContextHelp::OnDialogKeyPress(QObject* watched, QEvent* event) {
+  // F1 in a dialog of the window (the batch panel's fields): the topic of the control
+  // under the pointer, when the pointer is over that dialog.
+  if (event->type() != QEvent::KeyPress || inWhatsThisMode_) return false;
+  const auto* key = static_cast<QKeyEvent*>(event);
+  if (key->key() != Qt::Key_F1 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+    return false;
+  const auto* widget = qobject_cast<const QWidget*>(watched);
+  if (!IsInOurWindows(widget)) return false;
+  const QWidget* under = QApplication::widgetAt(QCursor::pos());
+  if (under == nullptr || under->window() != widget->window()) return false;
+  bool handled = false;
+  automation::CatchAtEventBoundary([&] { handled = HelpAt(QCursor::pos()); });
+  return handled;
 }
 
 bool ContextHelp::OnMenuRightRelease(QMenu* menu, QPoint globalPos) {

@@ -65,6 +65,8 @@ struct WhatsThisSpec {
 const std::vector<WhatsThisSpec>& WhatsThisTable();
 // Help id of the zoom view's scroll bars.
 inline constexpr int kZoomScrollBarHelpId = 907;
+// Help id of the zoom view's picture: its right-click popup's topic.
+inline constexpr int kZoomViewHelpId = 322;
 inline constexpr const char* kWhatsThisProperty = "WhatsThisHelpID";
 
 // What the context help needs of the window; it owns none of it.
@@ -85,8 +87,9 @@ class ContextHelp : public QObject {
   ~ContextHelp() override;
 
   bool Available() const { return available_; }
-  // Gives the form's fields, tree and progress bars their ids from WhatsThisTable.
-  void AssignWhatsThisIds();
+  // Gives the form's fields, tree and progress bars their ids from WhatsThisTable; with
+  // a window of the form's own (a dialog), that window's widgets.
+  void AssignWhatsThisIds(QWidget* root = nullptr);
 
   // The carrier: the id the display step shows next (0: nothing).
   int PendingId() const { return pendingId_; }
@@ -99,6 +102,9 @@ class ContextHelp : public QObject {
   void ShowWhatsThisPopup(QWidget* control, int helpId, QPoint globalPos);
   // mPopupWhatsThis: the display step at the pointer.
   void mPopupWhatsThis_Click();
+  // A dialog's Help: the topic beside the control that asked (the focused one), or at
+  // the pointer.
+  void ShowDialogTopic(int contextId);
 
   // F1 with the pointer at a point of the screen; whether a topic was shown.
   bool HelpAt(QPoint globalPos);
@@ -130,6 +136,7 @@ class ContextHelp : public QObject {
 
  private:
   bool OnKeyPress(QObject* watched, int key, Qt::KeyboardModifiers modifiers);
+  bool OnDialogKeyPress(QObject* watched, QEvent* event);
   bool OnMenuRightRelease(QMenu* menu, QPoint globalPos);
   // A right release in the what's-this popup; false when the menu is another.
   bool ChoosePopupItem(QMenu* menu, QPoint globalPos);
@@ -137,6 +144,8 @@ class ContextHelp : public QObject {
   bool OnModeMouse(QObject* watched, QEvent* event);
   int HelpIdOf(QWidget* widget, QPoint globalPos, bool clampPanels) const;
   bool IsOurs(const QObject* object) const;
+  // In the form or in a window the form owns (its dialogs).
+  bool IsInOurWindows(const QWidget* widget) const;
   QMenu* OurMenu(QObject* object) const;
   widgets::MenuEntry* EntryOfAction(const QAction* action) const;
   QMenuBar* Bar() const;

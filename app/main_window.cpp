@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -305,6 +306,21 @@ void MainWindow::BuildHelp() {
   parts.zoomView = ucScopel_;
   help_ = std::make_unique<ContextHelp>(parts, *display, dialogs_->HelpFileExists(), this);
   help_->AssignWhatsThisIds();
+  // A dialog's Help shows its topic as F1 does; the contents, asked with no topic, in
+  // the contents window.
+  const auto dialogHelp = [help = help_.get()](const QString&, std::int32_t contextId) {
+    if (contextId == 0) {
+      help->mHelpTopics_Click();
+    } else {
+      help->ShowDialogTopic(contextId);
+    }
+  };
+  dialogs_->HelpRequested = dialogHelp;
+  host_->Dialogs().HelpFile = dialogs_->HelpFile();
+  host_->Dialogs().HelpRequested = dialogHelp;
+  // A right click on the picture with no click mode armed.
+  GuardedConnect(surface_.get(), &EditSurface::WhatsThisAsked, this,
+                 [this] { help_->ShowWhatsThisPopup(ucScopel_, kZoomViewHelpId, QCursor::pos()); });
 
   HelpCommandsContext commands;
   commands.form = this;

@@ -105,7 +105,7 @@ void BatchOutputPanel::bbOutput_Click() {
 }
 
 void BatchOutputPanel::bbHelp_Click() {
-  dialogs_.HelpContextId = 400;
+  dialogs_.HelpContextId = kBatchPanelHelpId;
   dialogs_.ShowHelp();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include <cstdint>
 #include <string>
 
 class QCheckBox;
@@ -17,6 +18,9 @@ class FileDialog;
 namespace morvane::document {
 
 class DocumentModel;
+
+// The help topic of the panel's Help button.
+inline constexpr std::int32_t kBatchPanelHelpId = 400;
 
 // The batch run's output settings, shown inside the batch's open dialog: Separate
 // Files, Stop on Error, the report path with Browse, and Help. Each click and

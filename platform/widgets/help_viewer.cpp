@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -177,7 +178,17 @@ bool HelpViewer::ShowContextPopup(const QString& helpFile, int contextId, QPoint
   popup->setText(QStringLiteral("<b>%1</b><br>%2").arg(topic->title.toHtmlEscaped(), topic->text));
   popup->setMaximumWidth(360);
   popup->adjustSize();
-  popup->move(globalPos);
+  // A wrapped label's size hint guesses at its lines; the height its width needs holds
+  // every paragraph of a long topic.
+  popup->resize(popup->width(), popup->heightForWidth(popup->width()));
+  // The whole topic on the screen it was asked on, as near the point as it fits.
+  QPoint at = globalPos;
+  if (const QScreen* screen = QGuiApplication::screenAt(globalPos)) {
+    const QRect room = screen->availableGeometry();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - popup->width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - popup->height())));
+  }
+  popup->move(at);
   popup->show();
   Popup() = popup;
   return true;

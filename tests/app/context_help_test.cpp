@@ -19,6 +19,7 @@
 #include "app/work_picture.h"
 #include "app/field_strips.h"
 #include "common/widgets/control_helpers.h"
+#include "document/widgets/batch_output_panel.h"
 #include "platform/core/units.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/keyed_tool_bar.h"
@@ -432,6 +433,8 @@ TEST(ContextHelp, EveryHelpIdTheWindowUsesHasATopic) {
     }
   }
   uses.push_back({QStringLiteral("zoom view scroll bars"), app::kZoomScrollBarHelpId});
+  uses.push_back({QStringLiteral("zoom view"), app::kZoomViewHelpId});
+  uses.push_back({QStringLiteral("batch panel's Help"), document::kBatchPanelHelpId});
   for (const app::WhatsThisSpec& spec : app::WhatsThisTable()) {
     uses.push_back({QString::fromLatin1(spec.name), spec.helpId});
   }

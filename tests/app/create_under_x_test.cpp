@@ -69,6 +69,9 @@ TEST(CreateUnderX, AClickSaysWhatItFound) {
       {"the single pixel", {12, 4}, "No figure of more than one pixel.", {}},
       {"the diagonal stroke", {5, 5}, "", {{3, 3}, {6, 6}}},
       {"the bar", {9, 0}, "", {{8, 0}, {9, 0}}},
+      // The background: the first figure that follows the click, read like a page.
+      {"the background of an empty row", {15, 2}, "", {{3, 3}, {6, 6}}},
+      {"the background right of a row's last figure", {14, 0}, "", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
       {"the background after every figure", {18, 6}, "No figure found.", {}},
   };
   for (const Row& row : rows) {

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,28 @@ inline void AnswerFileDialog(const std::string& file, bool confirm, const std::s
       if (answered) ++*answered;
     }
   });
+}
+
+// The file dialog once it is up and has the keyboard; null before.
+inline QFileDialog* FileDialogWithKeys() {
+  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+  if (dialog == nullptr || !dialog->isActiveWindow()) return nullptr;
+  const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  return name != nullptr && name->hasFocus() ? dialog : nullptr;
+}
+
+// Runs the steps inside the file dialog's own event loop once the dialog has the keyboard.
+inline void WhenFileDialogShows(std::function<void(QFileDialog&)> steps) {
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, steps] {
+    QFileDialog* dialog = FileDialogWithKeys();
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    steps(*dialog);
+  });
+  timer->start();
 }
 
 }  // namespace morvane::testing

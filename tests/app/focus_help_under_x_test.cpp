@@ -10,8 +10,12 @@
 #include <QProcess>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
+#include "app/click_modes.h"
 #include "app/contour_tree.h"
+#include "app/edit_surface.h"
 #include "app/work_picture.h"
 #include "app/field_strips.h"
 #include "document/document_state.h"
@@ -57,6 +61,7 @@ struct MapWindow {
   }
   app::ContourTree* Tree() { return w->Tree(); }
   std::string Coords() { return w->Host().Doc().FormatOutputText("", ""); }
+  QWidget* Viewport() const { return w->findChild<QWidget*>(QStringLiteral("pbZoom")); }
   QLineEdit* Field(const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
   // A node of the tree clicked as a user clicks it.
   bool ClickNode(std::int32_t node) {
@@ -157,13 +162,11 @@ TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
     int topic;
   };
   const Row rows[] = {
-      {"the Create button",
-       w.ToolBars()[0]->Button(QStringLiteral("Create"))->Widget(),
-       {-1, -1},
-       203},
+      {"the Create button", w.ToolBars()[0]->Button(QStringLiteral("Create"))->Widget(), {-1, -1}, 203},
       {"the Shift X label", w.findChild<QLabel*>(QStringLiteral("tlShiftX")), {-1, -1}, 302},
       {"the Time panel", w.StatusBar(), timeCentre, 315},
       {"the tree", x.Tree()->viewport(), {-1, -1}, 321},
+      {"the picture", x.Viewport(), {5, 5}, app::kZoomViewHelpId},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -175,6 +178,57 @@ TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
     EXPECT_EQ(x.help.Ids(), std::vector<int>{row.topic});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the popup closed";
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+}
+
+// A right click on the picture: with no click mode armed, the press opens the one-item
+// popup and the release chooses "What's This?"; with a mode armed, it cancels the mode
+// and asks for no help.
+TEST(HelpUnderX, ARightClickOnThePictureShowsItsTopicOrCancelsTheMode) {
+  struct Row {
+    const char* what;
+    std::function<bool(MapWindow&)> arm;
+    app::ClickMode armed;
+  };
+  const auto keys = [](QStringList held, const char* key) {
+    return [held, key](MapWindow&) { return XInput::Hold(held, QString::fromLatin1(key)); };
+  };
+  const Row rows[] = {
+      {"no mode", [](MapWindow&) { return true; }, app::ClickMode::None},
+      {"Create from Point", keys({QStringLiteral("shift")}, "F5"), app::ClickMode::CreateFromPoint},
+      // Add Contour follows a figure traced from a click: the disc's.
+      {"Add Contour",
+       [](MapWindow& x) {
+         return XInput::Hold({QStringLiteral("shift")}, QStringLiteral("F5")) &&
+                XInput::ClickAt(x.Viewport(), QPoint(100, 30)) &&
+                XInput::WaitUntil([&] { return x.w->Host().Model().ClickTraced(); }) &&
+                XInput::ClickAt(x.w->ToolBars()[0]->Button(QStringLiteral("Add"))->Widget());
+       },
+       app::ClickMode::AddContour},
+      {"the magnifier", keys({}, "F4"), app::ClickMode::Magnifier},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    MapWindow x;
+    ASSERT_TRUE(row.arm(x));
+    const std::string coords = x.Coords();
+    ASSERT_EQ(x.w->Surface().Mode(), row.armed);
+    ASSERT_TRUE(XInput::MoveTo(XInput::On(x.Viewport(), QPoint(5, 5))));
+    ASSERT_TRUE(XInput::Press(3));
+    const auto popupUp = [] { return QApplication::activePopupWidget() != nullptr; };
+    if (row.armed != app::ClickMode::None) XInput::Settle(500);
+    const bool offered =
+        row.armed == app::ClickMode::None ? XInput::WaitUntil(popupUp, 5000) : popupUp();
+    if (offered && !ScreenshotFolder().isEmpty()) {
+      EXPECT_TRUE(XInput::GrabScreen(ScreenshotFolder() + QStringLiteral("/picture-whats-this.png")));
+    }
+    ASSERT_TRUE(XInput::Release(3));
+    EXPECT_EQ(offered, row.armed == app::ClickMode::None);
+    EXPECT_EQ(x.help.Ids(), row.armed == app::ClickMode::None ? std::vector<int>{app::kZoomViewHelpId}
+                                                              : std::vector<int>{});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(x.w->Surface().Mode(), app::ClickMode::None);
+    EXPECT_EQ(x.Coords(), coords) << "the click traced nothing";
   }
 }
 

@@ -1,21 +1,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QScreen>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 #include "app/contour_tree.h"
 #include "app/work_picture.h"
 #include "app/field_strips.h"
 #include "engine/contour_points.h"
+#include "document/widgets/batch_output_panel.h"
 #include "platform/widgets/help_viewer.h"
 #include "platform/widgets/keyed_tool_bar.h"
 #include "platform/widgets/menu_model.h"
 #include "platform/widgets/panel_status_bar.h"
+#include "tests/app/file_dialog_answer.h"
 #include "tests/app/help_fixture.h"
 #include "tests/app/window_under_x.h"
 
@@ -83,6 +93,11 @@ TEST(HelpPopupUnderX, ClosesOnAKeyOrAClickAndGivesTheKeysBack) {
     const QString root = QString::fromLatin1(search.readAllStandardOutput()).trimmed();
     return !root.isEmpty() && XInput::Send({QStringLiteral("windowfocus"), root});
   };
+  // The same on the picture, which has no mode armed.
+  const auto rightClickPicture = [](TopicWindow& x) {
+    return XInput::ClickAt(x.Viewport(), QPoint(5, 5), 3) &&
+           XInput::WaitUntil([] { return TopicWindow::Topic() != nullptr; });
+  };
   const auto clickOnStatusBar = [](TopicWindow& x) { return XInput::ClickAt(x.w->StatusBar()); };
   const auto clickInside = [](TopicWindow&) { return XInput::ClickAt(TopicWindow::Topic()); };
   // A right click on a field's label: its release chooses "What's This?" in the popup
@@ -114,6 +129,10 @@ TEST(HelpPopupUnderX, ClosesOnAKeyOrAClickAndGivesTheKeysBack) {
        key("Escape")},
       {"right click's What's This?, a click elsewhere", false, rightClickWhatsThis,
        "<b>Shift Contour</b>", clickOnStatusBar},
+      {"right click's What's This? on the picture, Escape", false, rightClickPicture, "<b>Picture</b>",
+       key("Escape")},
+      {"right click's What's This? on the picture, a click elsewhere", false, rightClickPicture,
+       "<b>Picture</b>", clickOnStatusBar},
       {"what's-this mode, Escape", false, whatsThisMode, "<b>Open</b>", key("Escape")},
       {"what's-this mode, a click elsewhere", false, whatsThisMode, "<b>Open</b>", clickOnStatusBar},
       {"F1 in a menu, Escape", false, f1InMenu, "<b>Open</b>", key("Escape")},
@@ -140,6 +159,167 @@ TEST(HelpPopupUnderX, ClosesOnAKeyOrAClickAndGivesTheKeysBack) {
     }
     EXPECT_TRUE(x.F5Traces());
   }
+}
+
+// The Help a file dialog shows: the dialog's own, or the batch panel's.
+QPushButton* HelpButtonOf(QFileDialog& dialog) {
+  if (auto* panel = dialog.findChild<QPushButton*>(QStringLiteral("bbHelp"))) return panel;
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  return box != nullptr ? box->button(QDialogButtonBox::Help) : nullptr;
+}
+
+// Each dialog's Help, clicked: its topic over the dialog, which Escape takes away and
+// leaves the dialog up; a second Escape cancels the dialog.
+TEST(DialogHelpUnderX, EachDialogsHelpShowsItsTopicOverTheDialog) {
+  struct Row {
+    const char* name;
+    std::function<bool()> open;
+    const char* topicWords;
+    const char* screenshot;  // a picture to look at, or none
+  };
+  const Row rows[] = {
+      {"Open (Ctrl+O)", [] { return XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("o")); },
+       "<b>Open</b>", nullptr},
+      {"Batch Processing (Ctrl+B), the output panel's Help",
+       [] { return XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("b")); },
+       "<b>Output Settings</b>", "batch-help.png"},
+      {"Settings > Custom Painter",
+       [] {
+         return XInput::Hold({QStringLiteral("alt")}, QStringLiteral("s")) &&
+                XInput::Key(QStringLiteral("u"));
+       },
+       "<b>Custom Painter</b>", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TopicWindow x;
+    ASSERT_TRUE(x.w->isActiveWindow());
+    QString text;
+    bool overTheDialog = false;
+    bool whole = false;
+    bool dialogStayed = false;
+    WhenFileDialogShows([&](QFileDialog& dialog) {
+      QPushButton* help = HelpButtonOf(dialog);
+      if (help != nullptr && XInput::ClickAt(help) &&
+          XInput::WaitUntil([] { return TopicWindow::Topic() != nullptr; }, 5000)) {
+        text = TopicWindow::TopicText();
+        const QWidget* topic = TopicWindow::Topic();
+        overTheDialog = dialog.frameGeometry().intersects(topic->frameGeometry());
+        whole = topic->height() >= topic->heightForWidth(topic->width()) &&
+                topic->screen()->availableGeometry().contains(topic->frameGeometry());
+        if (row.screenshot != nullptr && !ScreenshotFolder().isEmpty()) {
+          EXPECT_TRUE(
+              XInput::GrabScreen(ScreenshotFolder() + QLatin1Char('/') + QLatin1String(row.screenshot)));
+        }
+        dialogStayed = XInput::Key(QStringLiteral("Escape")) &&
+                       XInput::WaitUntil([] { return TopicWindow::Topic() == nullptr; }, 2000) &&
+                       dialog.isVisible() && QApplication::activeModalWidget() == &dialog;
+      }
+      XInput::Key(QStringLiteral("Escape"));
+      if (dialog.isVisible()) dialog.reject();
+    });
+    ASSERT_TRUE(row.open());
+    ASSERT_TRUE(XInput::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(text.contains(QLatin1String(row.topicWords))) << text.toStdString();
+    EXPECT_TRUE(overTheDialog);
+    EXPECT_TRUE(whole) << "every line of the topic shows";
+    EXPECT_TRUE(dialogStayed);
+  }
+}
+
+// The longest topic, asked for anywhere on the screen, shows every line of it on the
+// screen, as near the point as it fits.
+TEST(HelpPopupUnderX, ALongTopicShowsWholeOnTheScreen) {
+  TempFolder folder;
+  const QString topics = QString::fromStdString(folder.File("Morvane.topics"));
+  ASSERT_TRUE(QFile::copy(SourceTopicsFile(), topics));
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Row {
+    const char* where;
+    QPoint at;
+  };
+  const Row rows[] = {
+      {"the top left", room.topLeft() + QPoint(10, 10)},
+      {"the bottom right corner", room.bottomRight()},
+      {"the bottom edge", QPoint(room.center().x(), room.bottom() - 5)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.where);
+    ASSERT_TRUE(widgets::HelpViewer::ShowContextPopup(topics, document::kBatchPanelHelpId, row.at));
+    QWidget* topic = widgets::HelpViewer::CurrentPopup();
+    ASSERT_TRUE(XInput::WaitUntil([&] { return topic->isVisible(); }, 5000));
+    EXPECT_GE(topic->height(), topic->heightForWidth(topic->width()));
+    EXPECT_TRUE(room.contains(topic->frameGeometry()))
+        << topic->frameGeometry().x() << "," << topic->frameGeometry().y();
+    if (room.contains(row.at + QPoint(topic->width(), topic->height()))) {
+      EXPECT_EQ(topic->pos(), row.at);
+    }
+    topic->close();
+    XInput::Settle(100);
+  }
+}
+
+// F1 with the pointer over the batch panel's output file: its label, its box and Browse,
+// enabled or not, show the output file's topic; Separate Files has none of its own.
+TEST(DialogHelpUnderX, F1OverTheOutputFileShowsItsTopic) {
+  struct Row {
+    const char* name;
+    const char* widget;
+    bool separateFiles;      // ticked: the box and Browse are disabled
+    const char* topicWords;  // none: no topic
+  };
+  const Row rows[] = {
+      {"the label", "tlOutput", false, "<b>Output File</b>"},
+      {"the box", "tbOutput", false, "<b>Output File</b>"},
+      {"Browse", "bbOutput", false, "<b>Output File</b>"},
+      {"the disabled box", "tbOutput", true, "<b>Output File</b>"},
+      {"Browse disabled", "bbOutput", true, "<b>Output File</b>"},
+      {"Separate Files", "chOutput1", true, nullptr},
+  };
+  TopicWindow x;
+  ASSERT_TRUE(x.w->isActiveWindow());
+  ASSERT_TRUE(x.w->Settings().connected) << "Separate Files can be cleared";
+  x.w->Host().Model().LetSeparateFiles(false);
+  std::vector<QString> shown(std::size(rows));
+  std::vector<bool> ticked(std::size(rows), false);
+  WhenFileDialogShows([&](QFileDialog& dialog) {
+    auto* separate = dialog.findChild<QCheckBox*>(QStringLiteral("chOutput1"));
+    for (std::size_t i = 0; i < std::size(rows) && separate != nullptr; ++i) {
+      const Row& row = rows[i];
+      // A click on the box itself, left of its caption.
+      if (separate->isChecked() != row.separateFiles &&
+          !XInput::ClickAt(separate, QPoint(6, separate->height() / 2)))
+        break;
+      ticked[i] = separate->isChecked();
+      auto* target = dialog.findChild<QWidget*>(QString::fromLatin1(row.widget));
+      if (target == nullptr || !XInput::MoveTo(XInput::On(target)) || !XInput::Key(QStringLiteral("F1")))
+        break;
+      if (row.topicWords != nullptr) {
+        XInput::WaitUntil([] { return TopicWindow::Topic() != nullptr; }, 5000);
+      } else {
+        XInput::Settle(500);
+      }
+      shown[i] = TopicWindow::TopicText();
+      if (TopicWindow::Topic() != nullptr) {
+        XInput::Key(QStringLiteral("Escape"));
+        XInput::WaitUntil([] { return TopicWindow::Topic() == nullptr; }, 2000);
+      }
+    }
+    XInput::Key(QStringLiteral("Escape"));
+    if (dialog.isVisible()) dialog.reject();
+  });
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("b")));
+  ASSERT_TRUE(XInput::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].name);
+    EXPECT_EQ(ticked[i], rows[i].separateFiles);
+    if (rows[i].topicWords != nullptr) {
+      EXPECT_TRUE(shown[i].contains(QLatin1String(rows[i].topicWords))) << shown[i].toStdString();
+    } else {
+      EXPECT_TRUE(shown[i].isEmpty()) << shown[i].toStdString();
+    }
+  }
+  EXPECT_FALSE(x.w->Host().State().BatchRunning);
 }
 
 }  // namespace

@@ -22,34 +22,13 @@
 #include "document/area_text.h"
 #include "document/document_state.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/file_dialog_answer.h"
 #include "tests/app/hand_made_map.h"
 #include "tests/support/picture_of_each_format.h"
 #include "tests/support/x_input.h"
 
 namespace morvane::testing {
 namespace {
-
-// The file dialog once it is up and has the keyboard; null before.
-QFileDialog* FileDialogWithKeys() {
-  auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-  if (dialog == nullptr || !dialog->isActiveWindow()) return nullptr;
-  const auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  return name != nullptr && name->hasFocus() ? dialog : nullptr;
-}
-
-// Runs the steps inside the file dialog's own event loop once the dialog has the keyboard.
-void WhenFileDialogShows(std::function<void(QFileDialog&)> steps) {
-  auto* timer = new QTimer;
-  timer->setInterval(50);
-  QObject::connect(timer, &QTimer::timeout, [timer, steps] {
-    QFileDialog* dialog = FileDialogWithKeys();
-    if (dialog == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    steps(*dialog);
-  });
-  timer->start();
-}
 
 // Writes the test picture of the format whose extension the path has, in any case.
 void WritePictureOfItsFormat(const std::string& path) {
