@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/contour_points.h"
@@ -139,71 +140,82 @@ TEST(RunUnderX, OverStopTheArrowElsewhereTheBusyPointerDuringARun) {
     if (w.Run().Running()) ++stops;
     w.Run().RequestStop();
   });
+  // While the run holds this thread the pointer goes to Stop, to the picture, back to
+  // Stop, and clicks it: each step once the pointer has shown a few times where it is.
+  const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  const QStringList steps[] = {
+      QStringList{QStringLiteral("mousemove")} + at(stopArea.center()),
+      QStringList{QStringLiteral("mousemove")} + at(viewArea.center()),
+      QStringList{QStringLiteral("mousemove")} + at(stopArea.center() + QPoint(1, 1)),
+      QStringList{QStringLiteral("click"), QStringLiteral("1")}};
+  std::size_t step = 0;
+  QProcess hand;
   std::vector<PointerSample> samples;
   Over last = Over::Elsewhere;
   QElapsedTimer since;
   since.start();
+  int settledLooks = 0;
   bool shotStop = false, shotView = false;
   QTimer watch;
   watch.setInterval(10);
   QObject::connect(&watch, &QTimer::timeout, [&] {
     if (!w.Run().Running()) return;
-    const QPoint at = QCursor::pos();
-    const Over over = stopArea.contains(at)   ? Over::Stop
-                      : viewArea.contains(at) ? Over::View
-                                              : Over::Elsewhere;
+    const QPoint pointer = QCursor::pos();
+    const Over over = stopArea.contains(pointer)   ? Over::Stop
+                      : viewArea.contains(pointer) ? Over::View
+                                                   : Over::Elsewhere;
     if (over != last) {
       last = over;
       since.restart();
+      settledLooks = 0;
     }
     samples.push_back({over, since.elapsed(), PointerShown()});
     const PointerSample& sample = samples.back();
-    if (ScreenshotFolder().isEmpty() || sample.settledMs < 400) return;
-    if (over == Over::Stop && !shotStop) {
-      shotStop =
-          GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/stop-pointer.png"), sample.shown);
-    } else if (over == Over::View && !shotView) {
-      shotView =
-          GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/busy-pointer.png"), sample.shown);
+    // The pointer follows at the run's next look at its events.
+    if (sample.settledMs >= 300) ++settledLooks;
+    if (!ScreenshotFolder().isEmpty() && sample.settledMs >= 400) {
+      if (over == Over::Stop && !shotStop) {
+        shotStop = GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/stop-pointer.png"),
+                                         sample.shown);
+      } else if (over == Over::View && !shotView) {
+        shotView = GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/busy-pointer.png"),
+                                         sample.shown);
+      }
+    }
+    const bool ready = step == 0 || (step == 1 && over == Over::Stop && settledLooks >= 5) ||
+                       (step == 2 && over == Over::View && settledLooks >= 5) ||
+                       (step == 3 && over == Over::Stop && settledLooks >= 3);
+    if (step < std::size(steps) && ready && hand.state() == QProcess::NotRunning) {
+      hand.start(QStringLiteral("xdotool"), steps[step++]);
     }
   });
   watch.start();
-
-  // While the run holds this thread the pointer goes to Stop, to the picture, back to
-  // Stop, and clicks it.
-  const auto point = [](QPoint p) {
-    return QStringList{QString::number(p.x()), QString::number(p.y())};
-  };
-  QProcess moves;
-  moves.start(
-      QStringLiteral("xdotool"),
-      QStringList{QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("mousemove")} +
-          point(stopArea.center()) +
-          QStringList{QStringLiteral("sleep"), QStringLiteral("0.9"), QStringLiteral("mousemove")} +
-          point(viewArea.center()) +
-          QStringList{QStringLiteral("sleep"), QStringLiteral("0.9"), QStringLiteral("mousemove")} +
-          point(stopArea.center() + QPoint(1, 1)) +
-          QStringList{QStringLiteral("sleep"), QStringLiteral("0.7"), QStringLiteral("click"),
-                      QStringLiteral("1")});
-  ASSERT_TRUE(moves.waitForStarted(5000));
   ASSERT_TRUE(XInput::Key(QStringLiteral("F5")));
-  moves.waitForFinished(20000);
+  ASSERT_TRUE(XInput::WaitUntil([&] { return !w.Run().Running(); }));
+  hand.waitForFinished(5000);
   watch.stop();
 
   EXPECT_EQ(stops, 1) << "the click on Stop did not end the run";
   EXPECT_FALSE(w.Run().Running());
-  std::vector<ShownPointer> overStop, overView;
+  // Each look at least 300 ms after the pointer came. The busy pointer turns, and its
+  // pictures differ from look to look.
+  int overStop = 0, overView = 0, arrowsOverStop = 0, arrowsOverView = 0;
   for (const PointerSample& sample : samples) {
-    // The pointer follows at the run's next look at its events.
     if (sample.settledMs < 300) continue;
-    if (sample.over == Over::Stop) overStop.push_back(sample.shown);
-    if (sample.over == Over::View) overView.push_back(sample.shown);
+    const bool isArrow = sample.shown == arrow;
+    if (sample.over == Over::Stop) {
+      ++overStop;
+      arrowsOverStop += isArrow ? 1 : 0;
+    } else if (sample.over == Over::View) {
+      ++overView;
+      arrowsOverView += isArrow ? 1 : 0;
+    }
   }
-  ASSERT_GE(overStop.size(), 3u);
-  ASSERT_GE(overView.size(), 3u);
-  for (const ShownPointer& shown : overStop) EXPECT_EQ(shown, arrow) << "over Stop: " << shown.name;
-  // The busy pointer turns: its pictures differ from one look to the next.
-  for (const ShownPointer& shown : overView) EXPECT_NE(shown, arrow) << "over the picture";
+  ASSERT_GE(overStop, 3);
+  ASSERT_GE(overView, 3);
+  EXPECT_EQ(arrowsOverStop, overStop)
+      << "Stop showed another pointer than " << ::testing::PrintToString(arrow);
+  EXPECT_EQ(arrowsOverView, 0) << "the picture showed the arrow during the run";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   // Idle again, the picture shows the arrow.
   ASSERT_TRUE(XInput::MoveTo(viewArea.center() + QPoint(2, 2)));
