@@ -112,13 +112,12 @@ QLabel* ShownTip() {
   return nullptr;
 }
 
-// Each button of the Standard and Stop bars, the pointer resting on it: its tip shows
-// whole on one line.
+// Each button of the four bands, the pointer resting on it: its tip shows whole on one
+// line.
 TEST(SmallThingsUnderX, EachToolTipShowsOnOneLine) {
   PictureWindowUnderX x;
   int looked = 0;
-  for (std::size_t bar = 0; bar < 2; ++bar) {
-    widgets::KeyedToolBar* tools = x.w->ToolBars()[bar];
+  for (widgets::KeyedToolBar* tools : x.w->ToolBars()) {
     for (int i = 1; i <= tools->Count(); ++i) {
       widgets::ToolBarButton* button = tools->ButtonAt(i);
       QToolButton* widget = button->Widget();
@@ -138,7 +137,7 @@ TEST(SmallThingsUnderX, EachToolTipShowsOnOneLine) {
       ++looked;
     }
   }
-  EXPECT_GE(looked, 20);
+  EXPECT_GE(looked, 23);
 }
 
 // The dropper's dialog opens beside the window, wherever the window stands on the
