@@ -3,8 +3,10 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScreen>
 
 #include "app/guarded_connect.h"
+#include "app/window_layout.h"
 #include "platform/widgets/help_viewer.h"
 
 namespace morvane::app {
@@ -60,6 +62,19 @@ bool DialogService::ShowColor() {
   if (Mode == ColorDialogMode::Beside) {
     // Open beside the window: the window keeps its clicks, and the caller waits here.
     dialog.setModal(false);
+    // Beside it, not over the picture the dropper takes colours from.
+    if (const QWidget* window = owner_ != nullptr ? owner_->window() : nullptr) {
+      dialog.adjustSize();
+      // The window manager's frame is not known before the dialog shows: it is taken to
+      // be the window's.
+      const QRect frame = window->frameGeometry();
+      const QSize size = dialog.size() + (frame.size() - window->size());
+      const QRect screen = window->screen()->availableGeometry();
+      const Box placed =
+          PlaceBeside({frame.x(), frame.y(), frame.width(), frame.height()}, size.width(), size.height(),
+                      {screen.x(), screen.y(), screen.width(), screen.height()});
+      dialog.move(placed.left, placed.top);
+    }
     QEventLoop loop;
     GuardedConnect(&dialog, &QDialog::finished, &loop, [&](int r) {
       result = r;

@@ -58,6 +58,7 @@ DocumentHost::DocumentHost(QWidget* form, document::DocumentModel& model, RunCon
       scopel_(scopel),
       sbDigits_(sbDigits),
       helpFileExists_(helpFileExists),
+      busyPointer_(toolbars[1]),
       dialogControl_(std::make_unique<document::QtDialogControl>(
           dialogs_, model_, [this] { return settings_.connected; })),
       engine_(status_, status_, picture_, titles_),
@@ -256,14 +257,7 @@ void DocumentHost::SetBusyPointer(bool busy) {
 }
 
 void DocumentHost::ShowBusyPointer(bool busy) {
-  // Over the application: a pointer set on the widgets a run disables would not show.
-  if (busy == busyPointerShown_) return;
-  busyPointerShown_ = busy;
-  if (busy) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  } else {
-    QApplication::restoreOverrideCursor();
-  }
+  busyPointer_.Show(busy, shownPhase_ == RunPhase::Running);
 }
 
 // --- digits ---

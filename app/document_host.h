@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/busy_pointer.h"
 #include "app/command_state.h"
 #include "app/run_controller.h"
 #include "app/scopel_view.h"
@@ -63,7 +64,7 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   document::WindowRoles Roles();
 
   // Whether the busy pointer is up over the application.
-  bool BusyPointerShown() const { return busyPointerShown_; }
+  bool BusyPointerShown() const { return busyPointer_.Shown(); }
   document::DocumentModel& Model() { return model_; }
   const document::DocumentModel& Model() const { return model_; }
   const document::DocumentState& State() const { return model_.State(); }
@@ -112,7 +113,7 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   void ShowChangedMark();
   // The run phase shown: the parts a run switches off, and a close that waited for it.
   void FollowPhase(document::RunPhase phase);
-  // The busy pointer over the whole application, on or off.
+  // The busy pointer, on or off; over Stop the arrow during a run.
   void ShowBusyPointer(bool busy);
 
   QWidget* form_;
@@ -131,6 +132,7 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   ScopelView& scopel_;
   automation::Control* sbDigits_;
   bool helpFileExists_;
+  BusyPointer busyPointer_;
 
   document::LocalFileSystem disk_;
   document::QtImageSource pictures_;
@@ -156,7 +158,6 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   CommandStates commandStates_;
   document::RunPhase shownPhase_ = document::RunPhase::Idle;
   bool saveAsEnabled_ = false;
-  bool busyPointerShown_ = false;
   // The widget that had the focus when the window last left its idle phase.
   QPointer<QWidget> focusBefore_;
 };

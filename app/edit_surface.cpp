@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "app/command_table.h"
@@ -44,13 +45,12 @@ using automation::keycode::kEnd;
 using automation::keycode::kEscape;
 using automation::keycode::kHome;
 
-// The dropped file's kind by its name, as every other way in takes it: an image or a
-// map by the document's patterns, anything else not at all.
-enum class DropKind { None, Image, Page };
-DropKind KindOfDrop(const std::string& file) {
-  if (document::MatchesPatterns(file, document::kImagePatterns)) return DropKind::Image;
-  if (document::IsMapFile(file)) return DropKind::Page;
-  return DropKind::None;
+// The dragged files as the file system's bytes; none when the data holds no files.
+std::vector<std::string> DraggedFiles(const automation::DataObject& data) {
+  std::vector<std::string> files;
+  if (!data.GetFormat(automation::kFormatFiles)) return files;
+  for (const QByteArray& file : data.NativeFiles()) files.push_back(file.toStdString());
+  return files;
 }
 
 }  // namespace
@@ -114,16 +114,16 @@ EditSurface::EditSurface(QMainWindow* form, DocumentHost& host, document::Prompt
         if (id == ev::MouseDown) ucScopel_MouseDown(whole(0), whole(1), num(2), num(3));
         if (id == ev::MouseMove) ucScopel_MouseMove(num(2), num(3));
         if (id == ev::KeyDown) ucScopel_KeyDown(whole(0), whole(1));
-        if (id == ev::OLEDragDrop) {
-          const auto data = a.value(0).value<automation::DataObject>();
-          // The drag source learns whether the drop opened something.
-          bool opened = false;
-          if (data.GetFormat(automation::kFormatFiles) && !data.Files().isEmpty()) {
-            std::vector<std::string> files;
-            for (const QByteArray& file : data.NativeFiles()) files.push_back(file.toStdString());
-            opened = ucScopel_OLEDragDrop(files);
-          }
-          a[1] = opened ? automation::kDropEffectCopy : automation::kDropEffectNone;
+        if (id == ev::OLEDragOver && whole(6) == automation::kDragLeave) {
+          // The drag went: the next one reads its files again.
+          dragFiles_.clear();
+        } else if (id == ev::OLEDragDrop || id == ev::OLEDragOver) {
+          const std::vector<std::string> files =
+              DraggedFiles(a.value(0).value<automation::DataObject>());
+          // The drag source learns whether the drop would open, or opened, something.
+          const bool opens = !files.empty() && (id == ev::OLEDragDrop ? ucScopel_OLEDragDrop(files)
+                                                                      : ucScopel_OLEDragOver(files));
+          a[1] = opens ? automation::kDropEffectCopy : automation::kDropEffectNone;
         }
       });
   scopelCookie_ = scopel_.control()->events().advise(scopelSink_.get());
@@ -332,21 +332,32 @@ void EditSurface::ucScopel_KeyDown(int keyCode, int shift) {
   }
 }
 
+bool EditSurface::ucScopel_OLEDragOver(const std::vector<std::string>& files) {
+  if (files != dragFiles_) {
+    dragFiles_ = files;
+    dragOpens_ = std::any_of(files.begin(), files.end(), [this](const std::string& file) {
+      return host_.Doc().KindOfDrop(file) != document::DropKind::kNone;
+    });
+  }
+  return dragOpens_;
+}
+
 bool EditSurface::ucScopel_OLEDragDrop(const std::vector<std::string>& files) {
+  dragFiles_.clear();
   std::string chosen;
-  DropKind kind = DropKind::None;
+  document::DropKind kind = document::DropKind::kNone;
   for (const std::string& file : files) {
-    kind = KindOfDrop(file);
-    if (kind != DropKind::None) {
+    kind = host_.Doc().KindOfDrop(file);
+    if (kind != document::DropKind::kNone) {
       chosen = file;
       break;
     }
   }
-  if (kind == DropKind::None) return false;
+  if (kind == document::DropKind::kNone) return false;
   // Unsaved work is never replaced without the question.
   if (host_.Doc().ConfirmSaveChanges() == document::kAnswerCancel) return false;
   document::DocumentModel& model = host_.Model();
-  if (kind == DropKind::Image) {
+  if (kind == document::DropKind::kImage) {
     model.LetImagePath(chosen);
     model.LetMapPath({});
   } else {

@@ -74,6 +74,9 @@ class EditSurface : public QObject {
   void ucScopel_KeyDown(int keyCode, int shift);
   // The dropped files as the file system's bytes; true when a file was opened.
   bool ucScopel_OLEDragDrop(const std::vector<std::string>& files);
+  // Whether a drop of the dragged files would open one: the drag is refused over the
+  // view otherwise.
+  bool ucScopel_OLEDragOver(const std::vector<std::string>& files);
   // The tree.
   void tvCoord_NodeClick(std::int32_t node);
   void tvCoord_AfterLabelEdit(const QString& text);
@@ -131,6 +134,10 @@ class EditSurface : public QObject {
   WindowSettings& settings_;
   CommandTable& commands_;
   std::unique_ptr<automation::FunctionSink> scopelSink_;
+  // The files of the drag over the view and what their drop would do: the answer is
+  // asked at every move of the drag, the files are read once.
+  std::vector<std::string> dragFiles_;
+  bool dragOpens_ = false;
   int scopelCookie_ = 0;
 
   ClickMode mode_ = ClickMode::None;

@@ -70,4 +70,21 @@ TitlesLayout ArrangeTitles(int stripHeight, int toolButtonWidth, int comboHeight
   return out;
 }
 
+Box PlaceBeside(const Box& frame, int width, int height, const Box& screen) {
+  const int screenRight = screen.left + screen.width;
+  const int frameRight = frame.left + frame.width;
+  int left = 0;
+  if (frameRight + width <= screenRight) {
+    left = frameRight;
+  } else if (frame.left - width >= screen.left) {
+    left = frame.left - width;
+  } else if (screenRight - frameRight >= frame.left - screen.left) {
+    left = std::max(screenRight - width, screen.left);
+  } else {
+    left = screen.left;
+  }
+  const int top = std::max(std::min(frame.top, screen.top + screen.height - height), screen.top);
+  return {left, top, width, height};
+}
+
 }  // namespace morvane::app

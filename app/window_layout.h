@@ -56,6 +56,13 @@ struct TitlesLayout {
 };
 TitlesLayout ArrangeTitles(int stripHeight, int toolButtonWidth, int comboHeight, int scrollBarWidth);
 
+// Where a window of width x height (frame included) opens beside the main window's
+// frame, within the screen's free area: right of the frame where it fits, else left of
+// it, else at the screen's edge on the side with more room (the right, where the
+// picture's far side lies, when they are even). Its top is the frame's, moved up or down
+// as far as the screen asks. The placed frame.
+Box PlaceBeside(const Box& frame, int width, int height, const Box& screen);
+
 // Where the splitter's bar starts in pbMain, between the tree and the zoom view.
 inline constexpr int kSplitterStart = 123;
 // The splitter bar's design width.

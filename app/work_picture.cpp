@@ -24,9 +24,14 @@ void WorkPicture::RedrawContours() {
     emit EditEnabledChanged();
   }
   // The statistics now, on the image part the document wrote last: a line written after
-  // this request (the batch's end) stands alone. An empty document has its own too.
-  const MapContents counted = CountMapContents(model_.Points());
-  status_.ShowStatistics(counted.points, counted.contours);
+  // this request (the batch's end) stands alone. An empty document has its own too; no
+  // picture has none, and the panel says nothing.
+  if (model_.ImageShown()) {
+    const MapContents counted = CountMapContents(model_.Points());
+    status_.ShowStatistics(counted.points, counted.contours);
+  } else {
+    status_.SetStatusText(engine::StatusField::Progress1, {});
+  }
   redraw_.Request();
 }
 

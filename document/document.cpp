@@ -336,6 +336,17 @@ void Document::SaveMapAs() {
   if (!SaveMap()) state_.MapPath = before;
 }
 
+DropKind Document::KindOfDrop(const std::string& path) const {
+  const bool image = MatchesPatterns(path, kImagePatterns);
+  if (!image && !IsMapFile(path)) return DropKind::kNone;
+  const std::string head = files_.ReadStart(path, core::kPictureHeadBytes);
+  if (image) return core::LooksLikePicture(head) ? DropKind::kImage : DropKind::kNone;
+  // The map's image is the one the loader would open; its img tag stands in the head of
+  // any map this program writes.
+  const MapContent map = ReadMapText(head);
+  return map.hasImage && !map.usemap.empty() ? DropKind::kMap : DropKind::kNone;
+}
+
 std::optional<std::string> Document::RefusedTarget(const std::string& target) const {
   // However the path came (a recent file, a name in neither list), a picture is never
   // replaced by its map.
@@ -349,8 +360,8 @@ std::optional<std::string> Document::RefusedTarget(const std::string& target) co
 core::DialogAnswer Document::ConfirmSaveChanges() {
   if (!model_.IsChanged()) return core::kAnswerNone;
   roles_.prompts.Beep(core::kBeepWarning);
-  const core::DialogAnswer answer = roles_.prompts.Ask("The current data have been modified.\r\nSave changes?\r\n",
-                                        Buttons::YesNoCancel);
+  const core::DialogAnswer answer = roles_.prompts.Ask(
+      "The current data have been modified.\r\nSave changes?\r\n", Buttons::YesNoCancel);
   // A save that fails (or whose overwrite is declined) leaves the work unsaved: the
   // command that asked does not go on.
   if (answer == kAnswerYes && !SaveMap()) return kAnswerCancel;

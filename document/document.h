@@ -28,6 +28,10 @@ bool MatchesPatterns(std::string_view path, std::string_view patterns);
 // A map file, by its name; anything else is opened as an image.
 bool IsMapFile(std::string_view path);
 
+// What a file dropped on the window opens: an image or a map as its name says, when its
+// head holds what the name promises.
+enum class DropKind { kNone, kImage, kMap };
+
 // One row of the batch report.
 struct ReportRow {
   std::string name;
@@ -76,6 +80,11 @@ class Document {
   // cannot be read is reported and leaves an empty document. True when shown.
   bool LoadImageFile(bool keepScroll);
   void LoadImageMapFile();
+  // A dropped file's kind: by its name, as every way in takes it, and then by its first
+  // bytes, so that a drop is refused before it is made when its open would show nothing
+  // (a picture's name on other content, a page without an image map). Reads no more
+  // than the head of the file.
+  DropKind KindOfDrop(const std::string& path) const;
 
   // File > Batch (mFileBatch_Click). Says how it went, for callers without a window.
   struct BatchResult {

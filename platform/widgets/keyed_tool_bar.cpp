@@ -4,7 +4,6 @@
 #include "platform/widgets/lengths.h"
 
 #include <QMouseEvent>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace morvane::widgets {
@@ -52,9 +51,13 @@ double ToolBarButton::Height() const { return TwipsOf(rect_.height()); }
 void ToolBarButton::Sync() {
   if (!widget_) return;
   widget_->setIcon(image_);
-  // The tool tip is the user's text: shown as it stands, never as markup.
-  widget_->setToolTip(toolTip_.isEmpty() ? QString()
-                                         : Qt::convertFromPlainText(toolTip_, Qt::WhiteSpaceNormal));
+  // The tool tip is the user's text: shown as it stands, never as markup, and on one
+  // line (a tip in markup is wrapped to a width of the tip's own choosing, at a blank or
+  // after a "/").
+  widget_->setToolTip(
+      toolTip_.isEmpty()
+          ? QString()
+          : QStringLiteral("<p style='white-space:pre'>%1</p>").arg(toolTip_.toHtmlEscaped()));
   widget_->setEnabled(enabled_);
   widget_->setCheckable(style_ == ButtonStyle::Check);
   widget_->setChecked(style_ == ButtonStyle::Check && value_);

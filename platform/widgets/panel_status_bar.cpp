@@ -18,18 +18,57 @@ namespace morvane::widgets {
 namespace {
 constexpr int kGap = 2;      // between panels and at the bar's left edge
 constexpr int kPadding = 4;  // text inside a panel
+
+// The room beyond their minimum widths that the springs share, given what each needs
+// beyond its minimum to show its whole text. While every text fits, the springs are as
+// even as the texts allow (each gets at least its need); when they do not all fit, the
+// smaller needs are met whole and the rest share what is left evenly. Odd pixels go to
+// the later springs.
+std::vector<int> ShareSprings(int room, const std::vector<int>& needs) {
+  int needed = 0;
+  for (const int need : needs) needed += need;
+  const bool allFit = needed <= room;
+  std::vector<int> shares(needs.size(), 0);
+  std::vector<std::size_t> open(needs.size());
+  for (std::size_t i = 0; i < open.size(); ++i) open[i] = i;
+  // A spring whose need lies beyond an even share (all fit), or within it (not all fit),
+  // takes exactly its need; the even share of the others is then looked at again.
+  for (bool fixed = true; fixed && !open.empty();) {
+    fixed = false;
+    const int even = room / static_cast<int>(open.size());
+    for (auto it = open.begin(); it != open.end(); ++it) {
+      const int need = needs[*it];
+      if (allFit ? need > even : need <= even) {
+        shares[*it] = need;
+        room -= need;
+        open.erase(it);
+        fixed = true;
+        break;
+      }
+    }
+  }
+  int given = 0, k = 0;
+  for (const std::size_t i : open) {
+    ++k;
+    const int share = room * k / static_cast<int>(open.size()) - given;
+    shares[i] = share;
+    given += share;
+  }
+  return shares;
+}
+
 }  // namespace
 
 void StatusBarPanel::SetText(const QString& text) {
   if (text_ == text) return;
   text_ = text;
-  if (autoSize_ == PanelAutoSize::Contents) bar_->Relayout();
+  if (autoSize_ != PanelAutoSize::None) bar_->Relayout();
   bar_->update(rect_);
 }
 
 void StatusBarPanel::SetPicture(const QPixmap& picture) {
   picture_ = picture;
-  if (autoSize_ == PanelAutoSize::Contents) bar_->Relayout();
+  if (autoSize_ != PanelAutoSize::None) bar_->Relayout();
   bar_->update(rect_);
 }
 
@@ -91,33 +130,35 @@ void PanelStatusBar::Relayout() {
   // Panels lie edge to edge from a small margin (each draws its frame short of its
   // right edge), so a panel's Left is the one before's Left plus its Width.
   std::vector<int> widths;
-  int used = kGap, springs = 0;
+  std::vector<int> springNeeds;
+  int used = kGap;
   for (const auto& p : panels_) {
     const int minW = core::TwipsToPixels(p->minWidth_);
     int w = std::max(core::TwipsToPixels(p->width_), minW);
     if (p->autoSize_ == PanelAutoSize::Contents) w = std::max(ContentWidth(*p), minW);
     if (p->autoSize_ == PanelAutoSize::Spring) {
       w = minW;
-      ++springs;
+      springNeeds.push_back(std::max(ContentWidth(*p) - minW, 0));
     }
     widths.push_back(w);
     used += w;
   }
-  // What is left goes to the springs, the first ones taking the odd pixels.
-  const int spare = std::max(width() - used, 0);
-  int given = 0, k = 0;
+  // What is left goes to the springs, so that their texts show whole where they can.
+  const std::vector<int> shares = ShareSprings(std::max(width() - used, 0), springNeeds);
+  std::size_t spring = 0;
   for (std::size_t i = 0; i < panels_.size(); ++i) {
-    if (panels_[i]->autoSize_ != PanelAutoSize::Spring) continue;
-    ++k;
-    const int share = spare * k / springs - given;
-    widths[i] += share;
-    given += share;
+    if (panels_[i]->autoSize_ == PanelAutoSize::Spring) widths[i] += shares[spring++];
   }
+  bool moved = false;
   int x = kGap;
   for (std::size_t i = 0; i < panels_.size(); ++i) {
-    panels_[i]->rect_ = QRect(x, kGap, widths[i], std::max(height() - 2 * kGap, 0));
+    const QRect rect(x, kGap, widths[i], std::max(height() - 2 * kGap, 0));
+    moved = moved || rect != panels_[i]->rect_;
+    panels_[i]->rect_ = rect;
     x += widths[i];
   }
+  // A text that leaves every panel where it was repaints its own panel only.
+  if (!moved) return;
   update();
   emit PanelsMoved();
 }

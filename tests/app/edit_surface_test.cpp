@@ -629,37 +629,77 @@ TEST(EditSurfaceModes, ClickInsertWhileTheNewPointBoxHasTheFocus) {
   EXPECT_FALSE(box->isVisible());
 }
 
+// What a dropped file holds.
+enum class Holds { Picture, Map, Page, Text, Folder, Pipe };
+
+struct DroppedFile {
+  const char* name;
+  Holds holds;
+};
+
+std::string WriteDropped(const TempFolder& folder, const DroppedFile& file) {
+  switch (file.holds) {
+    case Holds::Picture: return WriteArt(folder, file.name, kTwoSquares);
+    case Holds::Map:
+      return folder.Write(file.name, "<img src='art.bmp' usemap='#art'><map name='art'></map>");
+    case Holds::Page: return folder.Write(file.name, "<html><body><p>No map here.</p></body></html>");
+    case Holds::Text: return folder.Write(file.name, "int notes;\n");
+    case Holds::Folder: std::filesystem::create_directory(folder.File(file.name)); break;
+    case Holds::Pipe: EXPECT_EQ(::mkfifo(folder.File(file.name).c_str(), 0600), 0); break;
+  }
+  return folder.File(file.name);
+}
+
 TEST(EditSurfaceDrop, FilesAskTheSavePromptFirst) {
   const struct {
-    QStringList files;
+    std::vector<DroppedFile> files;
     bool changed;
     core::DialogAnswer answer;
+    bool offered;  // the drag is taken over the view
     bool opens;
     const char* opened;  // file name that becomes the image or the map
   } cases[] = {
-      {{"b.JPG", "c.htm"}, false, core::kAnswerYes, true, "b.JPG"},
-      {{"a.HTM"}, false, core::kAnswerYes, true, "a.HTM"},
+      {{{"b.JPG", Holds::Picture}, {"c.htm", Holds::Map}}, false, core::kAnswerYes, true, true, "b.JPG"},
+      {{{"a.HTM", Holds::Map}}, false, core::kAnswerYes, true, true, "a.HTM"},
       // By the extension, as the Open filter and the command line take a name.
-      {{"a.html"}, false, core::kAnswerYes, true, "a.html"},
-      {{"notes.h"}, false, core::kAnswerYes, false, ""},
-      {{"plan.png"}, false, core::kAnswerYes, true, "plan.png"},
-      {{"notes.h", "PLAN.JPEG"}, false, core::kAnswerYes, true, "PLAN.JPEG"},
-      {{"x.txt", "a.htm"}, false, core::kAnswerYes, true, "a.htm"},
-      {{"b.gif"}, true, core::kAnswerCancel, false, ""},
-      {{"b.gif"}, true, core::kAnswerNo, true, "b.gif"},
+      {{{"a.html", Holds::Map}}, false, core::kAnswerYes, true, true, "a.html"},
+      {{{"notes.h", Holds::Text}}, false, core::kAnswerYes, false, false, ""},
+      {{{"plan.png", Holds::Picture}}, false, core::kAnswerYes, true, true, "plan.png"},
+      {{{"notes.h", Holds::Text}, {"PLAN.JPEG", Holds::Picture}},
+       false,
+       core::kAnswerYes,
+       true,
+       true,
+       "PLAN.JPEG"},
+      {{{"x.txt", Holds::Text}, {"a.htm", Holds::Map}}, false, core::kAnswerYes, true, true, "a.htm"},
+      // A name that promises what the file does not hold opens nothing.
+      {{{"fake.gif", Holds::Text}}, false, core::kAnswerYes, false, false, ""},
+      {{{"page.htm", Holds::Page}}, false, core::kAnswerYes, false, false, ""},
+      {{{"shot.htm", Holds::Picture}}, false, core::kAnswerYes, false, false, ""},
+      {{{"folder.gif", Holds::Folder}}, false, core::kAnswerYes, false, false, ""},
+      {{{"pipe.htm", Holds::Pipe}}, false, core::kAnswerYes, false, false, ""},
+      {{{"fake.gif", Holds::Text}, {"plan.png", Holds::Picture}},
+       false,
+       core::kAnswerYes,
+       true,
+       true,
+       "plan.png"},
+      {{{"b.gif", Holds::Picture}}, true, core::kAnswerCancel, true, false, ""},
+      {{{"b.gif", Holds::Picture}}, true, core::kAnswerNo, true, true, "b.gif"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.files.back().name);
     Rig rig;
     rig.Trace(3, 3);
     rig.w->Host().SetChanged(c.changed);
     if (c.changed) rig.services.messageBoxes.answers.push_back(c.answer);
     std::vector<std::string> files;
-    for (const QString& f : c.files) files.push_back(rig.folder.folder.File(f.toStdString()));
+    for (const DroppedFile& f : c.files) files.push_back(WriteDropped(rig.folder.folder, f));
     const std::string imageBefore = rig.w->Host().State().ImagePath;
-    rig.Surface().ucScopel_OLEDragDrop(files);
+    EXPECT_EQ(rig.Surface().ucScopel_OLEDragOver(files), c.offered);
+    EXPECT_EQ(rig.Surface().ucScopel_OLEDragDrop(files), c.opens);
     const document::DocumentState& state = rig.w->Host().State();
-    EXPECT_EQ(rig.services.messageBoxes.shown.size(), c.changed ? 1u : 0u)
-        << c.files.join(' ').toStdString();
+    EXPECT_EQ(rig.services.messageBoxes.shown.size(), c.changed ? 1u : 0u);
     if (c.opens) {
       const std::string opened = rig.folder.folder.File(c.opened);
       EXPECT_TRUE(state.ImagePath == opened || state.MapPath == opened) << c.opened;
@@ -849,7 +889,9 @@ TEST(UnreadableMap, OpeningOneSaysWhy) {
       continue;  // root reads it
     Rig rig;
     const std::string map = c.make(rig.folder);
-    rig.Surface().ucScopel_OLEDragDrop({map});
+    // Opened as a recent file or a typed name opens it (a drop is refused over the view).
+    rig.Model().LetMapPath(map);
+    rig.w->Host().Doc().RememberAndOpen(map);
     ASSERT_EQ(rig.services.messageBoxes.shown.size(), 1u);
     EXPECT_EQ(
         rig.services.messageBoxes.shown[0].text,

@@ -21,6 +21,7 @@
 
 #include "document/area_text.h"
 #include "document/document_state.h"
+#include "platform/widgets/panel_status_bar.h"
 #include "tests/app/app_fixture.h"
 #include "tests/app/file_dialog_answer.h"
 #include "tests/app/hand_made_map.h"
@@ -176,6 +177,39 @@ TEST(NamesUnderX, ARefusedSaveAsTargetIsNotKept) {
     ASSERT_TRUE(XInput::WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
     EXPECT_EQ(proposed, QStringLiteral("plan.htm"));
   }
+}
+
+// Ctrl+O and a typed name: the statistics panel says something only while a picture is
+// open, not at the start without one and not after an open that failed.
+TEST(NamesUnderX, TheStatisticsPanelIsEmptyWithoutAPicture) {
+  FakeServices services;
+  AppFolder folder;
+  const std::string picture = WriteArt(folder.folder, "plan.bmp", kTwoSquares);
+  const std::string broken =
+      folder.folder.Write("broken.gif", "GIF89a and nothing of a picture after it");
+  auto w = folder.Start();
+  w->resize(900, 600);
+  ASSERT_TRUE(XInput::Focus(w.get()));
+  const auto statistics = [&w] { return w->StatusBar()->Panel(QStringLiteral("Progress1"))->Text(); };
+  EXPECT_EQ(statistics(), QString()) << "at the start";
+
+  const auto open = [&w](const std::string& name) {
+    bool typed = false;
+    WhenFileDialogShows([&](QFileDialog& dialog) { typed = TypeName(name) && Confirm(dialog); });
+    EXPECT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("o")));
+    EXPECT_TRUE(
+        XInput::WaitUntil([&] { return typed && QApplication::activeModalWidget() == nullptr; }));
+    XInput::Focus(w.get());
+  };
+  open(picture);
+  ASSERT_TRUE(w->Host().Model().ImageShown());
+  EXPECT_EQ(statistics(), QStringLiteral("16x8 - 0 points."));
+
+  open(broken);
+  ASSERT_EQ(services.messageBoxes.shown.size(), 1u);
+  EXPECT_FALSE(w->Host().Model().ImageShown());
+  EXPECT_EQ(statistics(), QString()) << "after a failed open";
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Morvane"));
 }
 
 }  // namespace

@@ -190,7 +190,8 @@ TEST(RunState, ADropThatOpensNothingIsRefusedToTheDragSource) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
     const DropSeen seen = SendDrop(viewport, data, QPoint(5, 5), Qt::CopyAction | Qt::MoveAction);
-    ASSERT_TRUE(seen.entryAccepted);
+    // Refused as it enters: the source shows that no drop can be made.
+    EXPECT_EQ(seen.entryAccepted, row.accepted);
     EXPECT_EQ(seen.dropAccepted, row.accepted);
     if (row.accepted) {
       EXPECT_EQ(seen.action, Qt::CopyAction);
@@ -215,7 +216,7 @@ TEST(RunState, ABoxOfABusyMomentIsAnsweredWithTheOrdinaryPointer) {
   widgets::ServiceOverride installed(&boxes, nullptr, nullptr, nullptr);
   // A picture that cannot be read, opened by a drop: its error comes while the window
   // is busy opening it.
-  const std::string bad = x.folder.folder.Write("bad.gif", "not a picture");
+  const std::string bad = x.folder.folder.Write("bad.gif", "GIF89a, damaged at once");
   ASSERT_TRUE(x.w->Surface().ucScopel_OLEDragDrop({bad}));
   EXPECT_EQ(boxes.shapes, std::vector<int>{Qt::ArrowCursor});
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy moment is over";

@@ -3,15 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QScreen>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <iterator>
+#include <vector>
+
 #include "engine/contour_points.h"
 #include "platform/widgets/keyed_tool_bar.h"
 #include "platform/widgets/panel_status_bar.h"
 #include "tests/app/window_under_x.h"
+#include "tests/support/x_protocol.h"
 
 namespace morvane::testing {
 namespace {
@@ -56,7 +63,8 @@ void WatchTheRun(app::MainWindow& w, DuringTheRun& seen, QTimer& timer) {
 }
 
 struct NoiseWindow : PictureWindowUnderX {
-  NoiseWindow() : PictureWindowUnderX([](const TempFolder& into) { return WriteNoise(into, 2048); }) {}
+  explicit NoiseWindow(int side = 2048)
+      : PictureWindowUnderX([side](const TempFolder& into) { return WriteNoise(into, side); }) {}
 };
 
 // Ctrl held, Pause tapped: with the standard layout the server reports the Break keysym,
@@ -86,6 +94,132 @@ TEST(RunUnderX, CtrlPauseStopsARunAndTheBusyPointerEndsWithIt) {
   EXPECT_FALSE(w.Run().Running());
   EXPECT_FALSE(w.Run().StopRequested());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Where the pointer is, as the test sorts it.
+enum class Over { Stop, View, Elsewhere };
+
+// The pointer's image as the server shows it, where the pointer was, and how long it
+// had been there.
+struct PointerSample {
+  Over over;
+  qint64 settledMs;
+  ShownPointer shown;
+};
+
+// The screen with the pointer drawn in, since a capture of the screen leaves it out.
+bool GrabScreenWithPointer(const QString& file, const ShownPointer& shown) {
+  QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+  QImage pointer(shown.width, shown.height, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = 0; x < shown.width; ++x)
+      pointer.setPixel(x, y, shown.pixels[static_cast<std::size_t>(y * shown.width + x)]);
+  }
+  QPainter(&screen).drawImage(QCursor::pos() - QPoint(shown.xhot, shown.yhot), pointer);
+  return screen.save(file, "PNG");
+}
+
+// During a run the pointer shows the busy pointer over the window, but the ordinary
+// arrow over Stop, which takes the click that ends the run.
+TEST(RunUnderX, OverStopTheArrowElsewhereTheBusyPointerDuringARun) {
+  // A run of a few seconds at least.
+  NoiseWindow x(4096);
+  app::MainWindow& w = *x.w;
+  QWidget* stop = w.ToolBars()[1]->Button(QStringLiteral("Stop"))->Widget();
+  QWidget* view = x.Viewport();
+  const QRect stopArea(stop->mapToGlobal(QPoint(0, 0)), stop->size());
+  const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
+  // The arrow, as the idle window shows it over Stop.
+  ASSERT_TRUE(XInput::MoveTo(stopArea.center()));
+  const ShownPointer arrow = PointerShown();
+  ASSERT_GT(arrow.width, 0) << "the server shows no pointer image";
+  ASSERT_TRUE(XInput::MoveTo(viewArea.center()));
+
+  int stops = 0;
+  w.Commands().Bind("Stop", [&w, &stops](int) {
+    if (w.Run().Running()) ++stops;
+    w.Run().RequestStop();
+  });
+  // While the run holds this thread the pointer goes to Stop, to the picture, back to
+  // Stop, and clicks it: each step once the pointer has shown a few times where it is.
+  const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  const QStringList steps[] = {
+      QStringList{QStringLiteral("mousemove")} + at(stopArea.center()),
+      QStringList{QStringLiteral("mousemove")} + at(viewArea.center()),
+      QStringList{QStringLiteral("mousemove")} + at(stopArea.center() + QPoint(1, 1)),
+      QStringList{QStringLiteral("click"), QStringLiteral("1")}};
+  std::size_t step = 0;
+  QProcess hand;
+  std::vector<PointerSample> samples;
+  Over last = Over::Elsewhere;
+  QElapsedTimer since;
+  since.start();
+  int settledLooks = 0;
+  bool shotStop = false, shotView = false;
+  QTimer watch;
+  watch.setInterval(10);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!w.Run().Running()) return;
+    const QPoint pointer = QCursor::pos();
+    const Over over = stopArea.contains(pointer)   ? Over::Stop
+                      : viewArea.contains(pointer) ? Over::View
+                                                   : Over::Elsewhere;
+    if (over != last) {
+      last = over;
+      since.restart();
+      settledLooks = 0;
+    }
+    samples.push_back({over, since.elapsed(), PointerShown()});
+    const PointerSample& sample = samples.back();
+    // The pointer follows at the run's next look at its events.
+    if (sample.settledMs >= 300) ++settledLooks;
+    if (!ScreenshotFolder().isEmpty() && sample.settledMs >= 400) {
+      if (over == Over::Stop && !shotStop) {
+        shotStop = GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/stop-pointer.png"),
+                                         sample.shown);
+      } else if (over == Over::View && !shotView) {
+        shotView = GrabScreenWithPointer(ScreenshotFolder() + QStringLiteral("/busy-pointer.png"),
+                                         sample.shown);
+      }
+    }
+    const bool ready = step == 0 || (step == 1 && over == Over::Stop && settledLooks >= 5) ||
+                       (step == 2 && over == Over::View && settledLooks >= 5) ||
+                       (step == 3 && over == Over::Stop && settledLooks >= 3);
+    if (step < std::size(steps) && ready && hand.state() == QProcess::NotRunning) {
+      hand.start(QStringLiteral("xdotool"), steps[step++]);
+    }
+  });
+  watch.start();
+  ASSERT_TRUE(XInput::Key(QStringLiteral("F5")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return !w.Run().Running(); }));
+  hand.waitForFinished(5000);
+  watch.stop();
+
+  EXPECT_EQ(stops, 1) << "the click on Stop did not end the run";
+  EXPECT_FALSE(w.Run().Running());
+  // Each look at least 300 ms after the pointer came. The busy pointer turns, and its
+  // pictures differ from look to look.
+  int overStop = 0, overView = 0, arrowsOverStop = 0, arrowsOverView = 0;
+  for (const PointerSample& sample : samples) {
+    if (sample.settledMs < 300) continue;
+    const bool isArrow = sample.shown == arrow;
+    if (sample.over == Over::Stop) {
+      ++overStop;
+      arrowsOverStop += isArrow ? 1 : 0;
+    } else if (sample.over == Over::View) {
+      ++overView;
+      arrowsOverView += isArrow ? 1 : 0;
+    }
+  }
+  ASSERT_GE(overStop, 3);
+  ASSERT_GE(overView, 3);
+  EXPECT_EQ(arrowsOverStop, overStop)
+      << "Stop showed another pointer than " << ::testing::PrintToString(arrow);
+  EXPECT_EQ(arrowsOverView, 0) << "the picture showed the arrow during the run";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  // Idle again, the picture shows the arrow.
+  ASSERT_TRUE(XInput::MoveTo(viewArea.center() + QPoint(2, 2)));
+  EXPECT_EQ(PointerShown(), arrow);
 }
 
 TEST(RunUnderX, CtrlPauseWhileIdleLeavesNoStopBehind) {

@@ -77,5 +77,32 @@ TEST(Strips, FieldsInOneRowSixApartBoxesRaisedThree) {
   }
 }
 
+// A dialog of 520 x 440 beside the window, on a screen of 1280 x 900 whose top 30 px
+// are a panel.
+TEST(PlaceBeside, RightOfTheWindowElseLeftElseAtTheRoomierEdge) {
+  struct Row {
+    const char* what;
+    Box frame;
+    int height;
+    Box placed;
+  };
+  const Row rows[] = {
+      {"window at the left", {0, 30, 600, 500}, 440, {600, 30, 520, 440}},
+      {"room on the right exactly", {100, 130, 660, 500}, 440, {760, 130, 520, 440}},
+      {"window at the right", {680, 100, 600, 500}, 440, {160, 100, 520, 440}},
+      {"room on the left exactly", {520, 100, 700, 500}, 440, {0, 100, 520, 440}},
+      {"wide in the middle", {200, 50, 880, 600}, 440, {760, 50, 520, 440}},
+      {"more room on the left", {250, 50, 950, 600}, 440, {0, 50, 520, 440}},
+      {"maximised", {0, 30, 1280, 870}, 440, {760, 30, 520, 440}},
+      {"low on the screen", {0, 700, 600, 200}, 440, {600, 460, 520, 440}},
+      {"above the panel", {0, 0, 600, 500}, 440, {600, 30, 520, 440}},
+      {"taller than the screen", {0, 100, 600, 500}, 1000, {600, 30, 520, 1000}},
+  };
+  const Box screen{0, 30, 1280, 870};
+  for (const Row& row : rows) {
+    EXPECT_EQ(PlaceBeside(row.frame, 520, row.height, screen), row.placed) << row.what;
+  }
+}
+
 }  // namespace
 }  // namespace morvane::app

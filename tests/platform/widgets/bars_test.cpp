@@ -247,6 +247,57 @@ TEST(PanelStatusBarTest, PanelsByKeyWithSpringsSharingTheRest) {
   EXPECT_GT(time->Width(), w);
 }
 
+// A text of digits about px pixels wide in the bar's font.
+QString TextOfWidth(const QFontMetrics& metrics, int px) {
+  QString text;
+  while (metrics.horizontalAdvance(text + QLatin1Char('8')) <= px) text += QLatin1Char('8');
+  return text;
+}
+
+// The two spring panels between two fixed ones, as the window has "Progress1" and
+// "Progress2": a text shows whole while the other spring can give way.
+TEST(PanelStatusBarTest, SpringsGiveWaySoThatWholeTextsShow) {
+  struct Row {
+    const char* what;
+    int first, second;  // text widths in pixels, 0 for none
+    bool firstWhole, secondWhole;
+    bool even;  // the two panels as wide as each other
+  };
+  // 400 - a margin of 2 - 20 - 70: 308 for the springs.
+  const Row rows[] = {
+      {"two short texts", 40, 60, true, true, true},
+      {"a long text beside none", 250, 0, true, true, false},
+      {"a long text beside a short one", 230, 40, true, true, false},
+      {"a short text beside a long one", 30, 240, true, true, false},
+      {"a text longer than the room", 30, 400, true, false, false},
+      {"two long texts", 200, 200, false, false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PanelStatusBar bar;
+    bar.resize(400, 24);
+    bar.show();
+    bar.AddPanel("Changed", 20 * 15);
+    StatusBarPanel* first = bar.AddPanel("Progress1", 150 * 15, PanelAutoSize::Spring);
+    StatusBarPanel* second = bar.AddPanel("Progress2", 150 * 15, PanelAutoSize::Spring);
+    StatusBarPanel* time = bar.AddPanel("Time", 70 * 15);
+    const QFontMetrics metrics = bar.fontMetrics();
+    first->SetText(row.first > 0 ? TextOfWidth(metrics, row.first) : QString());
+    second->SetText(row.second > 0 ? TextOfWidth(metrics, row.second) : QString());
+    // Whole: the text, its padding of 4 on each side and the gap of 2 to the next panel.
+    const auto whole = [&metrics](const StatusBarPanel* p) {
+      return p->Rect().width() >= metrics.horizontalAdvance(p->Text()) + 2 * 4 + 2;
+    };
+    EXPECT_EQ(whole(first), row.firstWhole) << first->Rect().width();
+    EXPECT_EQ(whole(second), row.secondWhole) << second->Rect().width();
+    // The springs fill the room between the fixed panels, the short text's panel no
+    // narrower than it must be; two texts that both fit share it evenly.
+    EXPECT_EQ(first->Rect().width() + second->Rect().width(), 308);
+    EXPECT_EQ(time->Rect().left(), 330);
+    EXPECT_EQ(first->Rect().width() == 154, row.even) << first->Rect().width();
+  }
+}
+
 TEST(PanelStatusBarTest, PressesGiveThePanelAndTwips) {
   PanelStatusBar bar;
   bar.resize(300, 24);
