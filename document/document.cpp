@@ -344,7 +344,9 @@ DropKind Document::KindOfDrop(const std::string& path) const {
   // The map's image is the one the loader would open; its img tag stands in the head of
   // any map this program writes.
   const MapContent map = ReadMapText(head);
-  return map.hasImage && !map.usemap.empty() ? DropKind::kMap : DropKind::kNone;
+  if (map.hasImage && !map.usemap.empty()) return DropKind::kMap;
+  // A hand-made page may hold its tag past the head: its open decides, as File > Open's.
+  return head.size() >= core::kPictureHeadBytes ? DropKind::kMap : DropKind::kNone;
 }
 
 std::optional<std::string> Document::RefusedTarget(const std::string& target) const {

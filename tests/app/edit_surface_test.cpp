@@ -630,7 +630,7 @@ TEST(EditSurfaceModes, ClickInsertWhileTheNewPointBoxHasTheFocus) {
 }
 
 // What a dropped file holds.
-enum class Holds { Picture, Map, Page, Text, Folder, Pipe };
+enum class Holds { Picture, Map, LongMap, Page, Text, Folder, Pipe };
 
 struct DroppedFile {
   const char* name;
@@ -642,6 +642,10 @@ std::string WriteDropped(const TempFolder& folder, const DroppedFile& file) {
     case Holds::Picture: return WriteArt(folder, file.name, kTwoSquares);
     case Holds::Map:
       return folder.Write(file.name, "<img src='art.bmp' usemap='#art'><map name='art'></map>");
+    case Holds::LongMap:  // a hand-made page whose map follows a long style sheet
+      return folder.Write(file.name, "<html><head><style>" + std::string(70000, ' ') +
+                                         "</style></head><body><img src='art.bmp' usemap='#art'>"
+                                         "<map name='art'></map></body></html>");
     case Holds::Page: return folder.Write(file.name, "<html><body><p>No map here.</p></body></html>");
     case Holds::Text: return folder.Write(file.name, "int notes;\n");
     case Holds::Folder: std::filesystem::create_directory(folder.File(file.name)); break;
@@ -663,6 +667,7 @@ TEST(EditSurfaceDrop, FilesAskTheSavePromptFirst) {
       {{{"a.HTM", Holds::Map}}, false, core::kAnswerYes, true, true, "a.HTM"},
       // By the extension, as the Open filter and the command line take a name.
       {{{"a.html", Holds::Map}}, false, core::kAnswerYes, true, true, "a.html"},
+      {{{"long.htm", Holds::LongMap}}, false, core::kAnswerYes, true, true, "long.htm"},
       {{{"notes.h", Holds::Text}}, false, core::kAnswerYes, false, false, ""},
       {{{"plan.png", Holds::Picture}}, false, core::kAnswerYes, true, true, "plan.png"},
       {{{"notes.h", Holds::Text}, {"PLAN.JPEG", Holds::Picture}},
