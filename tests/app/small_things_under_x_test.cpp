@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QEvent>
 #include <QImage>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -46,6 +48,22 @@ std::string WriteHeld(const TempFolder& folder, const char* name, Holds holds) {
   return {};
 }
 
+// Counts the drags that end at a window, by a leave or a drop.
+class DragEnds : public QObject {
+ public:
+  explicit DragEnds(QWindow* window) { window->installEventFilter(this); }
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::DragLeave || event->type() == QEvent::Drop) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
+
 // A file dragged from another program onto the zoom view: the view takes the drag only
 // when the drop would open something, and the source hears of a copy only then.
 TEST(SmallThingsUnderX, ADragThatWouldOpenNothingIsRefusedOverTheView) {
@@ -76,6 +94,7 @@ TEST(SmallThingsUnderX, ADragThatWouldOpenNothingIsRefusedOverTheView) {
       for (const Dragged& d : row.files) files.push_back(WriteHeld(x.folder.folder, d.name, d.holds));
       const std::string before = x.w->Host().State().ImagePath;
       const QPoint at = x.Viewport()->mapToGlobal(QPoint(30, 30));
+      const DragEnds ends(x.w->windowHandle());
       XdndDrag drag(x.w->winId(), at.x(), at.y(), files, drop);
       ASSERT_TRUE(XInput::WaitUntil([&drag] { return drag.Done(); }));
       const XdndDrag::Answers& heard = drag.Result();
@@ -83,9 +102,9 @@ TEST(SmallThingsUnderX, ADragThatWouldOpenNothingIsRefusedOverTheView) {
       ASSERT_TRUE(heard.statusSeen);
       EXPECT_EQ(heard.accepted, row.opens);
       EXPECT_EQ(heard.copy, row.opens);
-      // The drag's last message reaches the window before the window goes: Qt 6.4 sends
-      // a later drag's entry after a leave to the window of the last one, gone or not.
-      XInput::Settle(200);
+      // The drag's end reaches the window before the window goes: Qt 6.4 sends a later
+      // drag's entry after a leave to the window of the last one, gone or not.
+      ASSERT_TRUE(XInput::WaitUntil([&ends] { return ends.Count() > 0; }));
       if (!drop) continue;
       ASSERT_TRUE(heard.finishedSeen);
       EXPECT_EQ(heard.dropAccepted, row.opens);

@@ -58,14 +58,11 @@ class XInput {
   }
 
   static bool MoveTo(QPoint global) {
-    return Send({QStringLiteral("mousemove"), QString::number(global.x()),
-                 QString::number(global.y())});
+    return Send({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
   }
 
   // Button 1 left, 2 middle, 3 right.
-  static bool Click(int button = 1) {
-    return Send({QStringLiteral("click"), QString::number(button)});
-  }
+  static bool Click(int button = 1) { return Send({QStringLiteral("click"), QString::number(button)}); }
   static bool Press(int button = 1) {
     return Send({QStringLiteral("mousedown"), QString::number(button)});
   }
@@ -109,6 +106,18 @@ class XInput {
     return true;
   }
 
+  // Whether the server shows the window: it and every window above it are mapped.
+  static bool Viewable(WId window) {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)});
+    if (!xwininfo.waitForFinished(5000)) {
+      xwininfo.kill();
+      xwininfo.waitForFinished();
+      return false;
+    }
+    return xwininfo.readAllStandardOutput().contains("Map State: IsViewable");
+  }
+
   // The whole screen as the server shows it (popups and frames included, the pointer not),
   // saved as a PNG to look at.
   static bool GrabScreen(const QString& file) {
@@ -119,8 +128,10 @@ class XInput {
   static bool Focus(QWidget* window) {
     window->raise();
     window->activateWindow();
-    Send({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-          QString::number(window->winId())});
+    // The server refuses the focus to a window that is not viewable yet (BadMatch), and a
+    // window manager maps a new window some time after show().
+    if (!WaitUntil([window] { return Viewable(window->winId()); })) return false;
+    Send({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId())});
     return WaitUntil([window] { return window->isActiveWindow(); });
   }
 };
