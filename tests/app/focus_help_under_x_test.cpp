@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCompleter>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/contour_tree.h"
 #include "app/work_picture.h"
@@ -20,6 +25,7 @@
 #include "platform/widgets/panel_status_bar.h"
 #include "tests/app/help_fixture.h"
 #include "tests/support/x_input.h"
+#include "tests/support/x_server.h"
 
 namespace morvane::testing {
 namespace {
@@ -34,7 +40,8 @@ struct MapWindow {
   std::string image;
   std::unique_ptr<app::MainWindow> w;
 
-  MapWindow() {
+  // realBoxes: the window's questions are its own boxes, answered with keys.
+  explicit MapWindow(bool realBoxes = false) : services(realBoxes) {
     image = WriteSample(folder.folder);
     QProcess tool;
     tool.start(QStringLiteral(MORVANE_BINARY_DIR "/bin/morvane-trace"),
@@ -50,6 +57,8 @@ struct MapWindow {
     w = std::make_unique<app::MainWindow>(context);
     w->show();
     w->resize(900, 600);
+    // A window manager frames the window first: it takes the keyboard once it is shown.
+    XInput::WaitUntil([this] { return w->windowHandle() != nullptr && w->windowHandle()->isExposed(); });
     XInput::Focus(w.get());
   }
   ~MapWindow() {
@@ -143,6 +152,110 @@ TEST(FocusUnderX, DelDeletesPointAfterPointFromTheTree) {
   }
 }
 
+// A key pressed once the window's box, or its file dialog, has the keyboard, by a process
+// of its own: the box's loop takes it as it takes a user's, and the window goes on from
+// the answer at once, as it does for a user, before the window manager has given the
+// window the keyboard back.
+void PressInModalWindow(const QString& key) {
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, key] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || !modal->isActiveWindow()) return;
+    timer->stop();
+    timer->deleteLater();
+    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+  });
+  timer->start();
+}
+
+// The batch's file dialog answered with the picture's name typed into its name box and
+// Return, which starts the batch.
+void StartBatchOf(const std::string& picture) {
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, picture] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isActiveWindow()) return;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || !name->hasFocus()) return;
+    timer->stop();
+    timer->deleteLater();
+    XInput::Send({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                  QString::fromStdString(picture)});
+    // A completion list open over the box would take the Return.
+    const QWidget* list = name->completer() != nullptr ? name->completer()->popup() : nullptr;
+    if (list != nullptr && list->isVisible()) XInput::Key(QStringLiteral("Escape"));
+    PressInModalWindow(QStringLiteral("Return"));
+  });
+  timer->start();
+}
+
+// Del deletes the tree's point, a step puts up a box, a dialog or a busy stretch, or an
+// editor of the tree's own, and the next Del deletes again from the tree: the keyboard
+// stayed where the user works. Under a window manager, as the program runs for a user.
+TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABatch) {
+  struct Row {
+    const char* what;
+    std::function<bool(MapWindow&, const std::string& batchPicture)> step;
+    // What the step did to the points: upper bounds before and after it.
+    std::function<bool(std::int32_t before, std::int32_t after)> did;
+  };
+  const Row rows[] = {
+      {"Delete Contour, Return for Yes",
+       [](MapWindow&, const std::string&) {
+         // Delete Contour works on maps of separate contours.
+         if (!XInput::Key(QStringLiteral("F7"))) return false;
+         PressInModalWindow(QStringLiteral("Return"));
+         return XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("d"));
+       },
+       [](std::int32_t before, std::int32_t after) { return after < before - 1; }},
+      {"Insert Point, a point typed, Enter",
+       [](MapWindow& x, const std::string&) {
+         if (!XInput::Key(QStringLiteral("Insert"))) return false;
+         if (!XInput::WaitUntil([&] { return x.Tree()->NewPointBox()->hasFocus(); })) return false;
+         return XInput::Send({QStringLiteral("type"), QStringLiteral("7,7")}) &&
+                XInput::Key(QStringLiteral("Return"));
+       },
+       [](std::int32_t before, std::int32_t after) { return after == before + 1; }},
+      {"Batch Processing, No to saving, a picture, Start",
+       [](MapWindow& x, const std::string& picture) {
+         // The deleted point is not saved: N for No.
+         PressInModalWindow(QStringLiteral("n"));
+         StartBatchOf(picture);
+         if (!XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("b"))) return false;
+         const widgets::StatusBarPanel* progress = x.w->StatusBar()->Panel(QStringLiteral("Progress1"));
+         return XInput::WaitUntil(
+             [&] { return progress->Text().startsWith(QStringLiteral("1 images")); });
+       },
+       [](std::int32_t, std::int32_t after) { return after > 3; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    TempFolder batch;
+    const std::string batchPicture = WriteSample(batch);
+    MapWindow x(true);
+    const auto upper = [&] { return engine::UpperBound(x.w->Host().Model().Points()); };
+    const std::int32_t start = upper();
+    ASSERT_TRUE(x.ClickNode(4));
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
+    ASSERT_EQ(upper(), start - 1);
+
+    ASSERT_TRUE(row.step(x, batchPicture));
+    XInput::Settle(300);
+    const std::int32_t after = upper();
+    EXPECT_TRUE(row.did(start - 1, after)) << start - 1 << " -> " << after;
+
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
+    EXPECT_EQ(upper(), after - 1);
+    EXPECT_EQ(QApplication::focusWidget(), x.Tree())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : "none");
+  }
+}
+
 // A right press and release over each kind of control shows that control's own topic.
 TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
   MapWindow x;
@@ -157,10 +270,7 @@ TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
     int topic;
   };
   const Row rows[] = {
-      {"the Create button",
-       w.ToolBars()[0]->Button(QStringLiteral("Create"))->Widget(),
-       {-1, -1},
-       203},
+      {"the Create button", w.ToolBars()[0]->Button(QStringLiteral("Create"))->Widget(), {-1, -1}, 203},
       {"the Shift X label", w.findChild<QLabel*>(QStringLiteral("tlShiftX")), {-1, -1}, 302},
       {"the Time panel", w.StatusBar(), timeCentre, 315},
       {"the tree", x.Tree()->viewport(), {-1, -1}, 321},
