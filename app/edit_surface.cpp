@@ -16,6 +16,7 @@
 #include "app/edit_commands.h"
 #include "app/field_strips.h"
 #include "app/guarded_connect.h"
+#include "app/kept_focus.h"
 #include "app/settings_io.h"
 #include "app/document_host.h"
 #include "app/status_panels.h"
@@ -568,7 +569,8 @@ void EditSurface::mViewColor_Click(int index) {
   bool confirmed = false;
   if (index == 0) {
     // The dropper: the zoom view picks colours for the open dialog; everything else
-    // waits for the dialog.
+    // waits for the dialog, and the keyboard comes back to where it was.
+    const KeptFocus focus(form_);
     Arm(ClickMode::Dropper);
     std::vector<std::pair<QWidget*, bool>> held;
     QWidget* client = pbMain_->parentWidget();

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "app/contour_tree.h"
+#include "app/edit_surface.h"
 #include "app/work_picture.h"
 #include "app/field_strips.h"
 #include "document/document_state.h"
@@ -24,6 +25,7 @@
 #include "platform/widgets/keyed_tool_bar.h"
 #include "platform/widgets/panel_status_bar.h"
 #include "tests/app/help_fixture.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/x_input.h"
 #include "tests/support/x_server.h"
 
@@ -152,16 +154,16 @@ TEST(FocusUnderX, DelDeletesPointAfterPointFromTheTree) {
   }
 }
 
-// A key pressed once the window's box, or its file dialog, has the keyboard, by a process
-// of its own: the box's loop takes it as it takes a user's, and the window goes on from
+// A key pressed once a box or a dialog of the window has the keyboard, by a process of
+// its own: the dialog's loop takes it as it takes a user's, and the window goes on from
 // the answer at once, as it does for a user, before the window manager has given the
 // window the keyboard back.
-void PressInModalWindow(const QString& key) {
+void PressInDialogOf(const QWidget* window, const QString& key) {
   auto* timer = new QTimer;
   timer->setInterval(50);
-  QObject::connect(timer, &QTimer::timeout, [timer, key] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isActiveWindow()) return;
+  QObject::connect(timer, &QTimer::timeout, [timer, window, key] {
+    const QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == window) return;
     timer->stop();
     timer->deleteLater();
     QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
@@ -171,10 +173,10 @@ void PressInModalWindow(const QString& key) {
 
 // The batch's file dialog answered with the picture's name typed into its name box and
 // Return, which starts the batch.
-void StartBatchOf(const std::string& picture) {
+void StartBatchOf(const QWidget* window, const std::string& picture) {
   auto* timer = new QTimer;
   timer->setInterval(50);
-  QObject::connect(timer, &QTimer::timeout, [timer, picture] {
+  QObject::connect(timer, &QTimer::timeout, [timer, window, picture] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     if (dialog == nullptr || !dialog->isActiveWindow()) return;
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -186,27 +188,28 @@ void StartBatchOf(const std::string& picture) {
     // A completion list open over the box would take the Return.
     const QWidget* list = name->completer() != nullptr ? name->completer()->popup() : nullptr;
     if (list != nullptr && list->isVisible()) XInput::Key(QStringLiteral("Escape"));
-    PressInModalWindow(QStringLiteral("Return"));
+    PressInDialogOf(window, QStringLiteral("Return"));
   });
   timer->start();
 }
 
-// Del deletes the tree's point, a step puts up a box, a dialog or a busy stretch, or an
-// editor of the tree's own, and the next Del deletes again from the tree: the keyboard
+// Del deletes the tree's point; a step puts up a box, a dialog, a busy stretch or an
+// editor of the tree's own; and the next Del deletes again from the tree: the keyboard
 // stayed where the user works. Under a window manager, as the program runs for a user.
-TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABatch) {
+TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABusyStretch) {
   struct Row {
     const char* what;
     std::function<bool(MapWindow&, const std::string& batchPicture)> step;
-    // What the step did to the points: upper bounds before and after it.
+    // What the step did to the points: their upper bounds before and after it.
     std::function<bool(std::int32_t before, std::int32_t after)> did;
   };
+  const auto same = [](std::int32_t before, std::int32_t after) { return after == before; };
   const Row rows[] = {
       {"Delete Contour, Return for Yes",
-       [](MapWindow&, const std::string&) {
+       [](MapWindow& x, const std::string&) {
          // Delete Contour works on maps of separate contours.
          if (!XInput::Key(QStringLiteral("F7"))) return false;
-         PressInModalWindow(QStringLiteral("Return"));
+         PressInDialogOf(x.w.get(), QStringLiteral("Return"));
          return XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("d"));
        },
        [](std::int32_t before, std::int32_t after) { return after < before - 1; }},
@@ -221,14 +224,32 @@ TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABatch) {
       {"Batch Processing, No to saving, a picture, Start",
        [](MapWindow& x, const std::string& picture) {
          // The deleted point is not saved: N for No.
-         PressInModalWindow(QStringLiteral("n"));
-         StartBatchOf(picture);
+         PressInDialogOf(x.w.get(), QStringLiteral("n"));
+         StartBatchOf(x.w.get(), picture);
          if (!XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("b"))) return false;
          const widgets::StatusBarPanel* progress = x.w->StatusBar()->Panel(QStringLiteral("Progress1"));
          return XInput::WaitUntil(
              [&] { return progress->Text().startsWith(QStringLiteral("1 images")); });
        },
-       [](std::int32_t, std::int32_t after) { return after > 3; }},
+       // The batch leaves its picture's contours, traced with the window's settings.
+       [](std::int32_t, std::int32_t after) { return after > 0; }},
+      {"Background Color, Escape",
+       [](MapWindow& x, const std::string&) {
+         PressInDialogOf(x.w.get(), QStringLiteral("Escape"));
+         return XInput::Hold({QStringLiteral("alt")}, QStringLiteral("s")) &&
+                XInput::Key(QStringLiteral("k")) && x.w->Surface().Dropper() == nullptr;
+       },
+       same},
+      {"Check for Update, up to date, Return",
+       [](MapWindow& x, const std::string&) {
+         LocalHttpServer server;
+         server.body = R"({"version": "1.0"})";
+         x.w->Update().Configure(server.Address(), {}, x.w->Update().Version());
+         PressInDialogOf(x.w.get(), QStringLiteral("Return"));
+         return XInput::Hold({QStringLiteral("alt")}, QStringLiteral("h")) &&
+                XInput::Key(QStringLiteral("u")) && server.requests.size() == 1;
+       },
+       same},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -249,10 +270,9 @@ TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABatch) {
     EXPECT_TRUE(row.did(start - 1, after)) << start - 1 << " -> " << after;
 
     ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
-    EXPECT_EQ(upper(), after - 1);
-    EXPECT_EQ(QApplication::focusWidget(), x.Tree())
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                        : "none");
+    EXPECT_EQ(upper(), after - 1) << "Del deleted a point";
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, x.Tree()) << (focus != nullptr ? focus->objectName().toStdString() : "none");
   }
 }
 
