@@ -54,6 +54,11 @@ DropKind KindOfDrop(const std::string& file) {
   return DropKind::None;
 }
 
+// The pixel under a point in twips, as panel "Info" and the tree write it ("12,34").
+QString PixelText(double x, double y) {
+  return QStringLiteral("%1,%2").arg(core::PixelUnderTwips(x)).arg(core::PixelUnderTwips(y));
+}
+
 }  // namespace
 
 EditSurface::EditSurface(QMainWindow* form, DocumentHost& host, document::Prompts& prompts,
@@ -128,6 +133,12 @@ EditSurface::EditSurface(QMainWindow* form, DocumentHost& host, document::Prompt
         }
       });
   scopelCookie_ = scopel_.control()->events().advise(scopelSink_.get());
+  // The panel says whether the pointer rests on the selected point: an edit of the
+  // points may make that true or false without a move of the pointer.
+  host_.Model().Observe([surface = QPointer<EditSurface>(this)](unsigned changes) {
+    if (surface != nullptr && (changes & document::DocumentModel::kContours) != 0)
+      surface->ShowPointerPlace();
+  });
 }
 
 EditSurface::~EditSurface() {
@@ -300,9 +311,15 @@ void EditSurface::ApplyDropperColour(double x, double y) {
 }
 
 void EditSurface::ucScopel_MouseMove(double x, double y) {
+  pointerPlace_.emplace(x, y);
+  ShowPointerPlace();
+}
+
+void EditSurface::ShowPointerPlace() {
   widgets::StatusBarPanel* info = status_.Bar()->Panel(QStringLiteral("Info"));
-  if (info == nullptr) return;
-  const QString t = QStringLiteral("%1,%2").arg(core::PixelUnderTwips(x)).arg(core::PixelUnderTwips(y));
+  if (info == nullptr || !pointerPlace_) return;
+  const auto [x, y] = *pointerPlace_;
+  const QString t = PixelText(x, y);
   ScopelView& view = scopel_;
   if (x < 0 || x > view.ImageWidth() || y < 0 || y > view.ImageHeight()) {
     info->SetText(QString());
@@ -391,9 +408,19 @@ void EditSurface::tvCoord_AfterLabelEdit(const QString& text) {
   }
   const std::int32_t node = tree_.SelectedNode();
   engine::ContourSet edited = host_.Model().Contours();
+  // The pointer rests on the point (a click in the tree put it there): it stays on it.
+  const bool pointerOnPoint =
+      node == selectedPoint_ && pointerPlace_ &&
+      tree_.NodeText(node) == PixelText(pointerPlace_->first, pointerPlace_->second);
   if (!ChangePoint(edited, ElementOfNode(node), *p)) return;
   TakeEdit(std::move(edited));
   tree_.SelectNode(node);
+  if (pointerOnPoint) {
+    const double x = static_cast<double>(p->x) * kTpp, y = static_cast<double>(p->y) * kTpp;
+    scopel_.LocateCursor(x, y);
+    pointerPlace_.emplace(x, y);
+    ShowPointerPlace();
+  }
 }
 
 void EditSurface::tbNew_Enter(const QString& text) {
