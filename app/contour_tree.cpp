@@ -304,6 +304,10 @@ bool ContourTree::ShowNewPointBox() {
 
 void ContourTree::CloseNewPointBox() {
   const bool shown = tbNew_->isVisible();
+  // The box had the keyboard from the tree: the tree takes it back, as it does from its
+  // label editor, rather than the next widget of the window (also while another window
+  // has the keyboard for now).
+  if (window()->focusWidget() == tbNew_) setFocus(Qt::OtherFocusReason);
   tbNew_->hide();
   if (shown) emit NewPointClosed();
 }

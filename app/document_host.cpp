@@ -172,10 +172,7 @@ void DocumentHost::FollowPhase(RunPhase phase) {
   const bool runEnds = shownPhase_ == RunPhase::Running;
   // Disabling a widget takes the focus from it: it comes back when the window is on
   // again, so that a second Del after Delete Point works on.
-  if (shownPhase_ == RunPhase::Idle) {
-    QWidget* focus = QApplication::focusWidget();
-    focusBefore_ = focus != nullptr && focus->window() == form_ ? focus : nullptr;
-  }
+  if (shownPhase_ == RunPhase::Idle) keptFocus_.emplace(form_);
   shownPhase_ = phase;
   const bool running = phase == RunPhase::Running;
   run_.SetRunning(running);
@@ -187,10 +184,7 @@ void DocumentHost::FollowPhase(RunPhase phase) {
   }
   form_->setEnabled(phase != RunPhase::Busy);
   ShowBusyPointer(phase != RunPhase::Idle);
-  if (phase == RunPhase::Idle && focusBefore_ && focusBefore_->isEnabled() &&
-      focusBefore_->isVisible()) {
-    focusBefore_->setFocus();
-  }
+  if (phase == RunPhase::Idle) keptFocus_.reset();
   if (!running) status_.ApplyProgress();
   // The time the run took; the panel keeps it until the next run.
   if (runEnds) status_.ShowClock();

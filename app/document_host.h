@@ -6,16 +6,17 @@
 // menu and the changed mark are views of the model and follow its change notice; every
 // change of state ends in one recomputation of the enablement.
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/busy_pointer.h"
 #include "app/command_state.h"
+#include "app/kept_focus.h"
 #include "app/run_controller.h"
 #include "app/scopel_view.h"
 #include "app/settings_io.h"
@@ -158,8 +159,8 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   CommandStates commandStates_;
   document::RunPhase shownPhase_ = document::RunPhase::Idle;
   bool saveAsEnabled_ = false;
-  // The widget that had the focus when the window last left its idle phase.
-  QPointer<QWidget> focusBefore_;
+  // The window's focus when it left its idle phase, given back on its return.
+  std::optional<KeptFocus> keptFocus_;
 };
 
 }  // namespace morvane::app

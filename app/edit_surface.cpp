@@ -17,6 +17,7 @@
 #include "app/edit_commands.h"
 #include "app/field_strips.h"
 #include "app/guarded_connect.h"
+#include "app/kept_focus.h"
 #include "app/settings_io.h"
 #include "app/document_host.h"
 #include "app/status_panels.h"
@@ -51,6 +52,11 @@ std::vector<std::string> DraggedFiles(const automation::DataObject& data) {
   if (!data.GetFormat(automation::kFormatFiles)) return files;
   for (const QByteArray& file : data.NativeFiles()) files.push_back(file.toStdString());
   return files;
+}
+
+// The pixel under a point in twips, as panel "Info" and the tree write it ("12,34").
+QString PixelText(double x, double y) {
+  return QStringLiteral("%1,%2").arg(core::PixelUnderTwips(x)).arg(core::PixelUnderTwips(y));
 }
 
 }  // namespace
@@ -127,6 +133,12 @@ EditSurface::EditSurface(QMainWindow* form, DocumentHost& host, document::Prompt
         }
       });
   scopelCookie_ = scopel_.control()->events().advise(scopelSink_.get());
+  // The panel says whether the pointer rests on the selected point: an edit of the
+  // points may make that true or false without a move of the pointer.
+  host_.Model().Observe([surface = QPointer<EditSurface>(this)](unsigned changes) {
+    if (surface != nullptr && (changes & document::DocumentModel::kContours) != 0)
+      surface->ShowPointerPlace();
+  });
 }
 
 EditSurface::~EditSurface() {
@@ -299,9 +311,15 @@ void EditSurface::ApplyDropperColour(double x, double y) {
 }
 
 void EditSurface::ucScopel_MouseMove(double x, double y) {
+  pointerPlace_.emplace(x, y);
+  ShowPointerPlace();
+}
+
+void EditSurface::ShowPointerPlace() {
   widgets::StatusBarPanel* info = status_.Bar()->Panel(QStringLiteral("Info"));
-  if (info == nullptr) return;
-  const QString t = QStringLiteral("%1,%2").arg(core::PixelUnderTwips(x)).arg(core::PixelUnderTwips(y));
+  if (info == nullptr || !pointerPlace_) return;
+  const auto [x, y] = *pointerPlace_;
+  const QString t = PixelText(x, y);
   ScopelView& view = scopel_;
   if (x < 0 || x > view.ImageWidth() || y < 0 || y > view.ImageHeight()) {
     info->SetText(QString());
@@ -401,9 +419,19 @@ void EditSurface::tvCoord_AfterLabelEdit(const QString& text) {
   }
   const std::int32_t node = tree_.SelectedNode();
   engine::ContourSet edited = host_.Model().Contours();
+  // The pointer rests on the point (a click in the tree put it there): it stays on it.
+  const bool pointerOnPoint =
+      node == selectedPoint_ && pointerPlace_ &&
+      tree_.NodeText(node) == PixelText(pointerPlace_->first, pointerPlace_->second);
   if (!ChangePoint(edited, ElementOfNode(node), *p)) return;
   TakeEdit(std::move(edited));
   tree_.SelectNode(node);
+  if (pointerOnPoint) {
+    const double x = static_cast<double>(p->x) * kTpp, y = static_cast<double>(p->y) * kTpp;
+    scopel_.LocateCursor(x, y);
+    pointerPlace_.emplace(x, y);
+    ShowPointerPlace();
+  }
 }
 
 void EditSurface::tbNew_Enter(const QString& text) {
@@ -579,7 +607,8 @@ void EditSurface::mViewColor_Click(int index) {
   bool confirmed = false;
   if (index == 0) {
     // The dropper: the zoom view picks colours for the open dialog; everything else
-    // waits for the dialog.
+    // waits for the dialog, and the keyboard comes back to where it was.
+    const KeptFocus focus(form_);
     Arm(ClickMode::Dropper);
     std::vector<std::pair<QWidget*, bool>> held;
     QWidget* client = pbMain_->parentWidget();

@@ -15,7 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/click_modes.h"
@@ -117,6 +119,9 @@ class EditSurface : public QObject {
   std::int32_t SelectedElement() const;
   // Hands an edited copy to the model, marks the change and redraws on a clean image.
   void TakeEdit(engine::ContourSet contours);
+  // Panel "Info" for the pointer's last place over the zoom view, with the points and
+  // the selection of now.
+  void ShowPointerPlace();
   void ShowContourOfTitle(const QString& numberPart);
   void ApplyDropperColour(double x, double y);
 
@@ -145,6 +150,8 @@ class EditSurface : public QObject {
   std::int32_t selectedPoint_ = 0;
   int zoomIndex_ = 0;
   bool nodeClickBusy_ = false;
+  // Where the zoom view last reported the pointer (twips of the image); none before.
+  std::optional<std::pair<double, double>> pointerPlace_;
   DialogService& dialogs_;
 };
 

@@ -9,6 +9,7 @@
 #include "app/about_box.h"
 #include "app/dialog_service.h"
 #include "app/guarded_connect.h"
+#include "app/kept_focus.h"
 #include "platform/core/message_box.h"
 #include "platform/widgets/desktop_services.h"
 #include "platform/widgets/message_popup.h"
@@ -84,7 +85,9 @@ void HelpCommands::mHelpUpdate_Click() {
   QString newest;
   int answer = widgets::kUpdateUnreachable;
   {
-    // The window takes no input while the check waits for its answer.
+    // The window takes no input while the check waits for its answer; the keyboard comes
+    // back to where it was.
+    const KeptFocus focus(context_.form);
     QPointer<QWidget> form(context_.form);
     if (form) form->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/kept_focus.h"
 #include "app/settings_io.h"
 #include "platform/core/message_box.h"
 #include "platform/core/version_record.h"
@@ -52,11 +53,13 @@ void WindowPrompts::Beep(core::BeepType type) { widgets::Beeper().MessageBeep(ty
 core::DialogAnswer WindowPrompts::Ask(const std::string& text, document::Buttons buttons) {
   const int style = (buttons == document::Buttons::YesNoCancel ? core::kMbYesNoCancel : core::kMbYesNo) |
                     core::kMbIconQuestion;
+  const KeptFocus focus(form_);
   const OrdinaryPointer pointer(busyPointerShown_());
   return widgets::MessageBoxes().Show(form_, QString::fromStdString(text), style);
 }
 
 void WindowPrompts::ShowError(const std::string& text) {
+  const KeptFocus focus(form_);
   const OrdinaryPointer pointer(busyPointerShown_());
   widgets::MessageBoxes().Show(form_, QString::fromStdString(text),
                                core::kMbOk | core::kMbIconExclamation);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QCompleter>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <functional>
@@ -23,7 +27,9 @@
 #include "platform/widgets/keyed_tool_bar.h"
 #include "platform/widgets/panel_status_bar.h"
 #include "tests/app/help_fixture.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/x_input.h"
+#include "tests/support/x_server.h"
 
 namespace morvane::testing {
 namespace {
@@ -38,7 +44,8 @@ struct MapWindow {
   std::string image;
   std::unique_ptr<app::MainWindow> w;
 
-  MapWindow() {
+  // realBoxes: the window's questions are its own boxes, answered with keys.
+  explicit MapWindow(bool realBoxes = false) : services(realBoxes) {
     image = WriteSample(folder.folder);
     QProcess tool;
     tool.start(QStringLiteral(MORVANE_BINARY_DIR "/bin/morvane-trace"),
@@ -54,6 +61,8 @@ struct MapWindow {
     w = std::make_unique<app::MainWindow>(context);
     w->show();
     w->resize(900, 600);
+    // A window manager frames the window first: it takes the keyboard once it is shown.
+    XInput::WaitUntil([this] { return w->windowHandle() != nullptr && w->windowHandle()->isExposed(); });
     XInput::Focus(w.get());
   }
   ~MapWindow() {
@@ -145,6 +154,128 @@ TEST(FocusUnderX, DelDeletesPointAfterPointFromTheTree) {
     ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
     EXPECT_EQ(engine::UpperBound(x.w->Host().Model().Points()), before - i);
     EXPECT_EQ(QApplication::focusWidget(), x.Tree());
+  }
+}
+
+// A key pressed once a box or a dialog of the window has the keyboard, by a process of
+// its own: the dialog's loop takes it as it takes a user's, and the window goes on from
+// the answer at once, as it does for a user, before the window manager has given the
+// window the keyboard back.
+void PressInDialogOf(const QWidget* window, const QString& key) {
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, window, key] {
+    const QWidget* active = QApplication::activeWindow();
+    if (active == nullptr || active == window) return;
+    timer->stop();
+    timer->deleteLater();
+    QProcess::startDetached(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+  });
+  timer->start();
+}
+
+// The batch's file dialog answered with the picture's name typed into its name box and
+// Return, which starts the batch.
+void StartBatchOf(const QWidget* window, const std::string& picture) {
+  auto* timer = new QTimer;
+  timer->setInterval(50);
+  QObject::connect(timer, &QTimer::timeout, [timer, window, picture] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isActiveWindow()) return;
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || !name->hasFocus()) return;
+    timer->stop();
+    timer->deleteLater();
+    XInput::Send({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                  QString::fromStdString(picture)});
+    // A completion list open over the box would take the Return.
+    const QWidget* list = name->completer() != nullptr ? name->completer()->popup() : nullptr;
+    if (list != nullptr && list->isVisible()) XInput::Key(QStringLiteral("Escape"));
+    PressInDialogOf(window, QStringLiteral("Return"));
+  });
+  timer->start();
+}
+
+// Del deletes the tree's point; a step puts up a box, a dialog, a busy stretch or an
+// editor of the tree's own; and the next Del deletes again from the tree: the keyboard
+// stayed where the user works. Under a window manager, as the program runs for a user.
+TEST(FocusUnderX, DelDeletesFromTheTreeAfterABoxAnEditorOrABusyStretch) {
+  struct Row {
+    const char* what;
+    std::function<bool(MapWindow&, const std::string& batchPicture)> step;
+    // What the step did to the points: their upper bounds before and after it.
+    std::function<bool(std::int32_t before, std::int32_t after)> did;
+  };
+  const auto same = [](std::int32_t before, std::int32_t after) { return after == before; };
+  const Row rows[] = {
+      {"Delete Contour, Return for Yes",
+       [](MapWindow& x, const std::string&) {
+         // Delete Contour works on maps of separate contours.
+         if (!XInput::Key(QStringLiteral("F7"))) return false;
+         PressInDialogOf(x.w.get(), QStringLiteral("Return"));
+         return XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("d"));
+       },
+       [](std::int32_t before, std::int32_t after) { return after < before - 1; }},
+      {"Insert Point, a point typed, Enter",
+       [](MapWindow& x, const std::string&) {
+         if (!XInput::Key(QStringLiteral("Insert"))) return false;
+         if (!XInput::WaitUntil([&] { return x.Tree()->NewPointBox()->hasFocus(); })) return false;
+         return XInput::Send({QStringLiteral("type"), QStringLiteral("7,7")}) &&
+                XInput::Key(QStringLiteral("Return"));
+       },
+       [](std::int32_t before, std::int32_t after) { return after == before + 1; }},
+      {"Batch Processing, No to saving, a picture, Start",
+       [](MapWindow& x, const std::string& picture) {
+         // The deleted point is not saved: N for No.
+         PressInDialogOf(x.w.get(), QStringLiteral("n"));
+         StartBatchOf(x.w.get(), picture);
+         if (!XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("b"))) return false;
+         const widgets::StatusBarPanel* progress = x.w->StatusBar()->Panel(QStringLiteral("Progress1"));
+         return XInput::WaitUntil(
+             [&] { return progress->Text().startsWith(QStringLiteral("1 images")); });
+       },
+       // The batch leaves its picture's contours, traced with the window's settings.
+       [](std::int32_t, std::int32_t after) { return after > 0; }},
+      {"Background Color, Escape",
+       [](MapWindow& x, const std::string&) {
+         PressInDialogOf(x.w.get(), QStringLiteral("Escape"));
+         return XInput::Hold({QStringLiteral("alt")}, QStringLiteral("s")) &&
+                XInput::Key(QStringLiteral("k")) && x.w->Surface().Dropper() == nullptr;
+       },
+       same},
+      {"Check for Update, up to date, Return",
+       [](MapWindow& x, const std::string&) {
+         LocalHttpServer server;
+         server.body = R"({"version": "1.0"})";
+         x.w->Update().Configure(server.Address(), {}, x.w->Update().Version());
+         PressInDialogOf(x.w.get(), QStringLiteral("Return"));
+         return XInput::Hold({QStringLiteral("alt")}, QStringLiteral("h")) &&
+                XInput::Key(QStringLiteral("u")) && server.requests.size() == 1;
+       },
+       same},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    WindowManager manager;
+    ASSERT_TRUE(manager.Running());
+    TempFolder batch;
+    const std::string batchPicture = WriteSample(batch);
+    MapWindow x(true);
+    const auto upper = [&] { return engine::UpperBound(x.w->Host().Model().Points()); };
+    const std::int32_t start = upper();
+    ASSERT_TRUE(x.ClickNode(4));
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
+    ASSERT_EQ(upper(), start - 1);
+
+    ASSERT_TRUE(row.step(x, batchPicture));
+    XInput::Settle(300);
+    const std::int32_t after = upper();
+    EXPECT_TRUE(row.did(start - 1, after)) << start - 1 << " -> " << after;
+
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
+    EXPECT_EQ(upper(), after - 1) << "Del deleted a point";
+    const QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, x.Tree()) << (focus != nullptr ? focus->objectName().toStdString() : "none");
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/contour_tree.h"
 #include "app/edit_surface.h"
 #include "engine/contour_points.h"
+#include "platform/widgets/panel_status_bar.h"
 #include "tests/app/window_under_x.h"
 
 namespace morvane::testing {
@@ -79,6 +81,50 @@ TEST(LabelEditUnderX, TheClickModeEndsWithTheEdit) {
     EXPECT_EQ(x.Point(1), row.clickWrites ? pixel : typed);
     EXPECT_EQ(x.w->Surface().Mode(), app::ClickMode::None);
     EXPECT_EQ(x.Editor(), nullptr);
+  }
+}
+
+// Panel "Info" after a point's label edit shows the point as it is now: where the pointer
+// rested on the point (the tree's click put it there) the pointer stays on it, and a click
+// that gives the point its pixel shows the point under the pointer.
+TEST(LabelEditUnderX, ThePositionPanelShowsTheEditedPoint) {
+  struct Row {
+    const char* name;
+    bool byClick;  // the new place clicked on the image, else typed and Enter
+  };
+  const Row rows[] = {{"typed and Enter", false}, {"clicked on the image", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TracedUnderX x;
+    ASSERT_GT(engine::UpperBound(x.w->Host().Model().Points()), 2);
+    app::ContourTree& tree = x.Tree();
+    const widgets::StatusBarPanel* info = x.w->StatusBar()->Panel(QStringLiteral("Info"));
+    const auto text = [](engine::ContourPoint p) { return QStringLiteral("%1,%2").arg(p.x).arg(p.y); };
+    // The tree's first point clicked: the pointer goes onto it.
+    const QRect node = tree.visualRect(tree.Model().IndexOfNode(3));
+    ASSERT_TRUE(XInput::ClickAt(tree.viewport(), node.center()));
+    const engine::ContourPoint before = x.Point(1);
+    ASSERT_TRUE(XInput::WaitUntil([&] {
+      return info->Text() == text(before) + QStringLiteral(" (#1)");
+    })) << info->Text().toStdString();
+
+    ASSERT_TRUE(XInput::Key(QStringLiteral("F2")));
+    ASSERT_TRUE(XInput::WaitUntil([&] { return x.Editor() != nullptr; }));
+    // A pixel of the picture, shown at 1:1 from its corner.
+    const engine::ContourPoint moved =
+        row.byClick ? engine::ContourPoint{150, 40} : engine::ContourPoint{before.x + 5, before.y + 6};
+    if (row.byClick) {
+      ASSERT_TRUE(XInput::ClickAt(x.Viewport(), QPoint(moved.x, moved.y)));
+    } else {
+      ASSERT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("a")));
+      ASSERT_TRUE(XInput::Send({QStringLiteral("type"), text(moved)}));
+      ASSERT_TRUE(XInput::Key(QStringLiteral("Return")));
+    }
+    XInput::Settle(200);
+    ASSERT_EQ(x.Point(1), moved);
+    EXPECT_EQ(info->Text().toStdString(), text(moved).toStdString() + " (#1)");
+    const QPoint pointer = x.Viewport()->mapFromGlobal(QCursor::pos());
+    EXPECT_EQ((engine::ContourPoint{pointer.x(), pointer.y()}), moved) << "the pointer is on the point";
   }
 }
 

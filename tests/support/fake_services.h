@@ -82,11 +82,15 @@ class FakeClipboard final : public ClipboardService {
 };
 
 struct FakeServices {
+  // realMessageBoxes: the boxes are the program's own, answered through the X server.
+  explicit FakeServices(bool realMessageBoxes = false)
+      : installed(realMessageBoxes ? nullptr : &messageBoxes, &beeper, &shell, &clipboard) {}
+
   FakeMessageBoxes messageBoxes;
   FakeBeeper beeper;
   FakeShell shell;
   FakeClipboard clipboard;
-  ServiceOverride installed{&messageBoxes, &beeper, &shell, &clipboard};
+  ServiceOverride installed;
 };
 
 }  // namespace morvane::testing
