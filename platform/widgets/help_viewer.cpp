@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -202,6 +203,9 @@ bool HelpViewer::ShowContents(const QString& helpFile, int contextId, QWidget* p
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("helpContents"));
   window->setWindowTitle(QFileInfo(helpFile).completeBaseName() + QStringLiteral(" Help"));
+  // Escape sends it away, as it does a topic's popup.
+  QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), window), &QShortcut::activated, window,
+                   &QWidget::close);
   auto* list = new QListWidget(window);
   list->setObjectName(QStringLiteral("topics"));
   auto* page = new QTextBrowser(window);

@@ -259,6 +259,23 @@ TEST(HelpPopupUnderX, ALongTopicShowsWholeOnTheScreen) {
   }
 }
 
+// Help Topics from the menu, by keys: the topics window comes up with the keyboard, and
+// Escape sends it away as it does every other help the window shows.
+TEST(HelpPopupUnderX, EscapeClosesTheHelpTopicsWindow) {
+  TopicWindow x;
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QStringLiteral("h")));
+  ASSERT_TRUE(XInput::Key(QStringLiteral("h")));  // &Help Topics...
+  const auto shown = [] {
+    QWidget* contents = widgets::HelpViewer::CurrentContents();
+    return contents != nullptr && contents->isVisible() ? contents : nullptr;
+  };
+  ASSERT_TRUE(XInput::WaitUntil([&] { return shown() != nullptr; }));
+  ASSERT_TRUE(XInput::Focus(shown()));
+  ASSERT_TRUE(XInput::Key(QStringLiteral("Escape")));
+  EXPECT_TRUE(XInput::WaitUntil([&] { return shown() == nullptr; }, 5000));
+  if (QWidget* left = shown()) left->close();
+}
+
 // F1 with the pointer over the batch panel's output file: its label, its box and Browse,
 // enabled or not, show the output file's topic; Separate Files has none of its own.
 TEST(DialogHelpUnderX, F1OverTheOutputFileShowsItsTopic) {
