@@ -151,6 +151,8 @@ void LinkBox::LetEnabled(bool on) {
 
 void LinkBox::SetFont(const automation::FontRef& font) {
   if (!font) throw AutomationError(automation::kErrObjectRequired);
+  // What the stored design could not hold back is refused here, not lost at the reload.
+  if (!automation::IsStorableFont(*font)) throw AutomationError(automation::kErrInvalidPropertyValue);
   if (font == font_) return;
   font_ = font;
   if (hotTracking_) hot_ = false;

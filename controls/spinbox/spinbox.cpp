@@ -228,6 +228,8 @@ void SpinBox::LetEnabled(bool on) {
 
 void SpinBox::SetFont(const automation::FontRef& font) {
   if (!font) throw AutomationError(automation::kErrObjectRequired);
+  // What the stored design could not hold back is refused here, not lost at the reload.
+  if (!automation::IsStorableFont(*font)) throw AutomationError(automation::kErrInvalidPropertyValue);
   font_ = font;
   const QFont shown = font_->ToQFont();
   setFont(shown);

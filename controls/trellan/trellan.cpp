@@ -74,19 +74,39 @@ std::string Utf8(const QString& text) { return text.toStdString(); }
 // An address inside this library, to find the folder it was loaded from.
 const char kLibraryAnchor = 0;
 
-// The control's help topics: beside its library, where it is installed with them, or
-// else beside the program that hosts it. Neither: the name as it is, which the viewer
-// reports as missing.
-QString HelpTopicsFile(const QString& helpFile) {
+// Where the control's help topics were looked for, in order, and the file found (empty
+// when none): beside its library, where it is installed with them, then beside the
+// program that hosts it.
+struct TopicsSearch {
+  QStringList looked;
+  QString found;
+};
+
+TopicsSearch FindHelpTopics(const QString& helpFile) {
   QStringList folders;
   const QString library = automation::LibraryPathOf(&kLibraryAnchor);
   if (!library.isEmpty()) folders << QFileInfo(library).absolutePath();
   folders << widgets::HelpFolder();
+  TopicsSearch search;
   for (const QString& folder : folders) {
     const QString topics = widgets::TopicsFileFor(helpFile, folder);
-    if (QFileInfo(topics).isFile()) return topics;
+    if (search.looked.contains(topics)) continue;  // a library installed beside the program
+    search.looked << topics;
+    if (QFileInfo(topics).isFile()) {
+      search.found = topics;
+      break;
+    }
   }
-  return helpFile;
+  return search;
+}
+
+// Error 53's text when no topics were found: every place looked in, in order.
+QString TopicsNotFoundText(const TopicsSearch& search) {
+  QStringList places;
+  for (const QString& place : search.looked) places << QLatin1Char('"') + place + QLatin1Char('"');
+  const QString name = search.looked.isEmpty() ? QString() : QFileInfo(search.looked.first()).fileName();
+  return QStringLiteral("Cannot find the help file \"%1\". Looked for %2.")
+      .arg(name, places.join(QStringLiteral(", then ")));
 }
 
 // The splitters on a form (the class has no meta-object of its own, so no qobject_cast).
@@ -412,6 +432,17 @@ int Trellan::LimitAt(std::int32_t twips) const {
   if (landed <= limits.nearLimit) return 0;
   if (limits.farLimit && landed >= *limits.farLimit) return 1;
   return -1;
+}
+
+std::int32_t Trellan::ReturnPlace(std::int32_t twips, std::int32_t fallback) const {
+  // A place at a limit would hide the panel again as it is shown, and leave it so.
+  if (LimitAt(twips) < 0) return twips;
+  if (LimitAt(fallback) < 0) return fallback;
+  const BarLimits limits = ArrangeLimits(state_, CurrentArrangement());
+  const std::int64_t middle =
+      limits.farLimit ? (limits.nearLimit + *limits.farLimit) / 2 : limits.nearLimit + kTwipsPerPixel;
+  return Tw(Px(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      middle, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()))));
 }
 
 void Trellan::ArrangeGuidedControls(bool containerChanged) {
@@ -824,6 +855,8 @@ void Trellan::TogglePanel(int index) {
   const auto i = static_cast<std::size_t>(index);
   const auto other = static_cast<std::size_t>(1 - index);
   if (state_.panelHidden[i]) {
+    // The panel is shown: never at a place that hides it (or the other) again.
+    savedBarPosition_ = ReturnPlace(savedBarPosition_, savedBarPosition_);
     LetBarPosition(savedBarPosition_);
   } else {
     if (!state_.panelHidden[other]) savedBarPosition_ = BarPosition();
@@ -956,10 +989,17 @@ void Trellan::keyReleaseEvent(QKeyEvent* event) {
       const bool hostHelp = !qApp->property("HelpFile").toString().isEmpty();
       const int context = site() != nullptr ? site()->helpContextId() : 0;
       if (!hostHelp && context == 0) {
+        const TopicsSearch topics = FindHelpTopics(helpFileName_);
+        // A file found that cannot be read, or holds no topic 503, is told in the viewer's
+        // words.
         QString error;
-        if (!widgets::HelpViewer::ShowContextPopup(HelpTopicsFile(helpFileName_), kHelpContext,
-                                                   QCursor::pos(), &error)) {
-          automation::ReportError(AutomationError(53, error));
+        const bool shown =
+            !topics.found.isEmpty() &&
+            widgets::HelpViewer::ShowContextPopup(topics.found, kHelpContext, QCursor::pos(), &error);
+        if (!shown) {
+          automation::ReportError(
+              AutomationError(automation::kErrFileNotFound,
+                              topics.found.isEmpty() ? TopicsNotFoundText(topics) : error));
         }
       }
     }
@@ -1065,6 +1105,7 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
     // A place the arrangement holds at a limit hides that panel, the regular way: its
     // flag is set and the bar returns to where it stood.
     TogglePanel(limit);
+    savedBarPosition_ = ReturnPlace(current, current);
   } else if (!anyHidden && current != position) {
     LetBarPosition(position);
   }
@@ -1073,8 +1114,10 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
     if (!state_.panelHidden[i] || !anyHidden) continue;
     state_.panelHidden[i] = false;
     TogglePanel(index);
-    // The bar never returns to a place before the near edge.
-    if (position >= 0) savedBarPosition_ = position;
+    // The bar returns to the stored place, unless that lies at or past a limit (before
+    // the near edge, or past the far one in a file from a larger form): then to where
+    // it stood.
+    savedBarPosition_ = ReturnPlace(position, current);
     break;
   }
   // "(None)" names no control: a file without controls swaps nothing.

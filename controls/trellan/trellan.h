@@ -156,6 +156,9 @@ class Trellan : public QWidget, public automation::ControlBase<Trellan> {
   // The panel (0 first, 1 second) whose limit the bar at `twips` stands at or beyond,
   // -1 for none.
   int LimitAt(std::int32_t twips) const;
+  // A place for the bar to return to when a hidden panel is shown: `twips` when it lies
+  // inside the limits, else `fallback` when that does, else the middle between them.
+  std::int32_t ReturnPlace(std::int32_t twips, std::int32_t fallback) const;
   Insets ContainerInsets(QWidget* container) const;
   void RaiseMouse(automation::DispId id, QMouseEvent* event, Qt::MouseButtons buttons);
 

@@ -1,5 +1,6 @@
 #include "controls/trellan/trellan_page.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -193,6 +194,36 @@ bool ControlsPage::ArrowStep(int slot, const QKeyEvent& key) {
   return true;
 }
 
+bool ControlsPage::LetterStep(int slot, const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  // Space opens the list, as the list's own keys do.
+  const QString text = key.text();
+  if (key.key() == Qt::Key_Space || text.isEmpty() || !text.at(0).isPrint()) return false;
+  QComboBox* list = lists_.at(static_cast<std::size_t>(slot));
+  const bool goesOn = typedSlot_ == slot && typedClock_.isValid() &&
+                      typedClock_.elapsed() <= QApplication::keyboardInputInterval();
+  typedClock_.start();
+  typedSlot_ = slot;
+  typed_ = goesOn ? typed_ + text : text;
+  const bool sameLetter = typed_.size() > 1 && typed_.count(typed_.back()) == typed_.size();
+  const QString beginning = sameLetter ? typed_.left(1) : typed_;
+  // A new search, or the same letter again, begins after the entry shown; a longer
+  // beginning may still be the entry shown.
+  const int current = list->currentIndex();
+  const int count = list->count();
+  const int start = current < 0 ? 0 : (goesOn && !sameLetter ? current : current + 1);
+  for (int n = 0; n < count; ++n) {
+    const int index = (start + n) % count;
+    if (Refused(slot, index)) continue;
+    if (list->itemText(index).startsWith(beginning, Qt::CaseInsensitive)) {
+      if (index != current) list->setCurrentIndex(index);
+      break;
+    }
+  }
+  // No entry that can be chosen begins so: the list stays where it was.
+  return true;
+}
+
 void ControlsPage::ApplyChanges() {
   apply();
   Announce(false);
@@ -238,8 +269,10 @@ bool ControlsPage::eventFilter(QObject* watched, QEvent* event) {
     for (int slot = 0; slot < 2; ++slot) {
       if (watched != lists_[static_cast<std::size_t>(slot)]) continue;
       bool stepped = false;
-      automation::CatchAtEventBoundary(
-          [&] { stepped = ArrowStep(slot, *static_cast<QKeyEvent*>(event)); });
+      automation::CatchAtEventBoundary([&] {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        stepped = ArrowStep(slot, key) || LetterStep(slot, key);
+      });
       if (stepped) return true;
     }
   }

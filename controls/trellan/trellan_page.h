@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include <array>
@@ -68,11 +70,19 @@ class ControlsPage : public QWidget, public automation::PropertyPage {
   // An arrow key on the closed list, walked past refused entries; false for any
   // other key, which the list takes as usual.
   bool ArrowStep(int slot, const QKeyEvent& key);
+  // A typed letter on the closed list: the list's own search (letters typed in quick
+  // succession make one beginning; the same letter again goes on to the next entry
+  // that begins with it), over the entries that can be chosen. False for keys that
+  // type nothing.
+  bool LetterStep(int slot, const QKeyEvent& key);
 
   QPointer<Trellan> target_;
   std::array<QLabel*, 2> headings_{};
   std::array<QComboBox*, 2> lists_{};
   QLabel* warning_ = nullptr;
+  QString typed_;             // the letters of the search under way
+  int typedSlot_ = -1;        // the list they were typed in
+  QElapsedTimer typedClock_;  // since the last of them
   bool filling_ = false;    // the lists are being filled: no choice is made
   bool following_ = false;  // a choice's rules are running: their own changes are part of it
 };

@@ -68,9 +68,10 @@ QWidget* VitraneImage::Form() const {
 
 void VitraneImage::ApplyFormRegion(QWidget* form) {
   // The form keeps exactly the pixels the control shows, where it shows them: the
-  // region is the control's own shape, cut from its mask picture when it has one.
+  // region is the control's own shape, cut from its mask picture when it has one, and
+  // never more than the control's rectangle (a mask picture may be larger).
   if (shown_.isNull()) return;
-  const QRegion shown = mask().isEmpty() ? QRegion(rect()) : shape_;
+  const QRegion shown = mask().isEmpty() ? QRegion(rect()) : shape_.intersected(rect());
   SetWindowRegion(form, shown.translated(mapTo(form, QPoint(0, 0))));
 }
 

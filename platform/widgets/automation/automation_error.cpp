@@ -12,6 +12,7 @@ QString StandardErrorDescription(int number) {
     case kErrInvalidProcedureCall: return QStringLiteral("Invalid procedure call or argument");
     case kErrOverflow: return QStringLiteral("Overflow");
     case kErrTypeMismatch: return QStringLiteral("Type mismatch");
+    case kErrFileNotFound: return QStringLiteral("File not found");
     case kErrInvalidPropertyValue: return QStringLiteral("Invalid property value");
     case kErrPropertyIsReadOnly: return QStringLiteral("Property is read-only");
     case kErrObjectRequired: return QStringLiteral("Object required");
@@ -41,6 +42,8 @@ ErrorHandler& Handler() {
 
 void SetErrorHandler(ErrorHandler handler) { Handler() = std::move(handler); }
 
+const ErrorHandler& CurrentErrorHandler() { return Handler(); }
+
 ScopedErrorHandler::ScopedErrorHandler(ErrorHandler handler)
     : previous_(std::exchange(Handler(), std::move(handler))) {}
 
@@ -54,11 +57,13 @@ QString ErrorMessageTitle(const AutomationError& error) {
   return error.source().isEmpty() ? QGuiApplication::applicationDisplayName() : error.source();
 }
 
+void WarnOfError(const AutomationError& error) { qWarning("%s", error.what()); }
+
 void ReportError(const AutomationError& error) {
   if (Handler()) {
     Handler()(error);
   } else {
-    qWarning("%s", error.what());
+    WarnOfError(error);
   }
 }
 

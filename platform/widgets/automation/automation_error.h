@@ -14,6 +14,7 @@ namespace morvane::automation {
 inline constexpr int kErrInvalidProcedureCall = 5;
 inline constexpr int kErrOverflow = 6;
 inline constexpr int kErrTypeMismatch = 13;
+inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInvalidPropertyValue = 380;
 inline constexpr int kErrPropertyIsReadOnly = 383;
 inline constexpr int kErrObjectRequired = 424;
@@ -45,12 +46,16 @@ class MORVANE_AUTOMATION_API AutomationError : public std::exception {
 };
 
 // Where errors caught at an event boundary go. The default handler writes a warning;
-// the program installs one that tells the user, and a property sheet one that shows
-// the error over itself while it is up. Passing an empty function restores the
-// default.
+// the program installs one that tells the user, and the property sheets one that shows
+// the error over the topmost sheet while any is up. Passing an empty function restores
+// the default.
 using ErrorHandler = std::function<void(const AutomationError&)>;
 MORVANE_AUTOMATION_API void SetErrorHandler(ErrorHandler handler);
+// The handler in place now (empty for the default).
+MORVANE_AUTOMATION_API const ErrorHandler& CurrentErrorHandler();
 MORVANE_AUTOMATION_API void ReportError(const AutomationError& error);
+// What the default handler does: a warning with the error's number and text.
+MORVANE_AUTOMATION_API void WarnOfError(const AutomationError& error);
 
 // Puts a handler in place for the object's lifetime, and the one it found back after.
 class MORVANE_AUTOMATION_API ScopedErrorHandler {

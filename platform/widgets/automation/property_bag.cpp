@@ -42,6 +42,11 @@ FontObject FontObject::FromQFont(const QFont& font) {
   return record;
 }
 
+bool IsStorableFont(const FontObject& font) {
+  // The sizes a font can have; Qt measures text of others with nonsense heights.
+  return font.size > 0 && font.size <= kMaxFontSize;
+}
+
 FontRef CloneFont(const FontRef& font) { return font ? std::make_shared<FontObject>(*font) : nullptr; }
 
 bool IsPicture(const QVariant& value) { return value.metaType().id() == QMetaType::QImage; }
@@ -123,8 +128,7 @@ std::optional<QVariant> DecodeValue(const QJsonValue& json) {
         if (!object.value("name").isString() || !object.value("size").isDouble()) return std::nullopt;
         font->name = object.value("name").toString();
         font->size = object.value("size").toDouble();
-        // The sizes a font can have; Qt measures text of others with nonsense heights.
-        if (!(font->size > 0 && font->size <= kMaxFontSize)) return std::nullopt;
+        if (!IsStorableFont(*font)) return std::nullopt;
         font->bold = object.value("bold").toBool();
         font->italic = object.value("italic").toBool();
         font->underline = object.value("underline").toBool();

@@ -44,6 +44,11 @@ struct MORVANE_AUTOMATION_API FontObject {
 };
 using FontRef = std::shared_ptr<FontObject>;
 
+// Whether a stored property bag keeps the font: a size above 0 and at most kMaxFontSize
+// (not a NaN). A bag refuses any other font when it is read back (error 380 for its
+// key), so a control's Font setter refuses it too, with the same error.
+MORVANE_AUTOMATION_API bool IsStorableFont(const FontObject& font);
+
 // A copy of a font object, new and unshared; null stays null.
 MORVANE_AUTOMATION_API FontRef CloneFont(const FontRef& font);
 

@@ -1,10 +1,14 @@
 #include "platform/widgets/automation/property_sheet.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <utility>
 
 #include "platform/widgets/automation/automation_error.h"
 #include "platform/widgets/automation/class_registry.h"
@@ -25,6 +29,62 @@ void ShowErrorOver(QWidget* owner, const AutomationError& error) {
   box->open();
 }
 
+// The sheets that are shown, the topmost last (the last shown or activated), and the
+// handler that was in place when the first of them showed. Sheets close in any order,
+// so none of them keeps a handler of its own to put back: one handler serves them all.
+struct ShownSheets {
+  std::vector<PropertySheet*> sheets;
+  ErrorHandler beneath;
+};
+
+ShownSheets& Shown() {
+  static ShownSheets shown;
+  return shown;
+}
+
+// The one handler the sheets install: the error over the topmost shown sheet, else to
+// the handler beneath. It holds nothing of any sheet, so wherever it is kept (a host's
+// scoped handler may hold it as the one to put back) it stays safe to call.
+struct SheetErrorRouter {
+  void operator()(const AutomationError& error) const {
+    const ShownSheets& shown = Shown();
+    if (!shown.sheets.empty()) {
+      ShowErrorOver(shown.sheets.back(), error);
+    } else if (shown.beneath) {
+      // A copy: the handler may put another in its place while it runs.
+      const ErrorHandler beneath = shown.beneath;
+      beneath(error);
+    } else {
+      WarnOfError(error);
+    }
+  }
+};
+
+bool RouterInstalled() { return CurrentErrorHandler().target<SheetErrorRouter>() != nullptr; }
+
+void Forget(PropertySheet* sheet) {
+  auto& sheets = Shown().sheets;
+  sheets.erase(std::remove(sheets.begin(), sheets.end(), sheet), sheets.end());
+}
+
+// The sheet is shown, or came to the top: errors go over it from now on.
+void PutOnTop(PropertySheet* sheet) {
+  Forget(sheet);
+  Shown().sheets.push_back(sheet);
+  if (!RouterInstalled()) {
+    Shown().beneath = CurrentErrorHandler();
+    SetErrorHandler(SheetErrorRouter{});
+  }
+}
+
+// The sheet is hidden or gone. With no sheet left the handler beneath goes back, unless
+// another was put in place over the sheets' meanwhile (that one then stays).
+void TakeAway(PropertySheet* sheet) {
+  Forget(sheet);
+  if (!Shown().sheets.empty() || !RouterInstalled()) return;
+  SetErrorHandler(std::exchange(Shown().beneath, ErrorHandler()));
+}
+
 }  // namespace
 
 PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& objects, QWidget* owner)
@@ -35,8 +95,10 @@ PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& obj
   buttons_ = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply, this);
   apply_ = buttons_->button(QDialogButtonBox::Apply);
+  // Letters that no page uses, so that each Alt+letter of a page reaches the page (a
+  // hosted test holds every page to it). Escape stays Cancel.
   buttons_->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
-  buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Ca&ncel"));
   apply_->setText(QStringLiteral("&Apply"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
@@ -61,20 +123,22 @@ PropertySheet::PropertySheet(ClassRegistry& registry, const QList<Control*>& obj
 void PropertySheet::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // While the sheet is up, an error of a page or of a control it applies to is shown
-  // over it.
-  if (!errors_) {
-    errors_ = std::make_unique<ScopedErrorHandler>(
-        [this](const AutomationError& error) { ShowErrorOver(this, error); });
-  }
+  // over it (over the topmost sheet, when several are up).
+  PutOnTop(this);
 }
 
 void PropertySheet::hideEvent(QHideEvent* event) {
-  errors_.reset();
+  TakeAway(this);
   QDialog::hideEvent(event);
 }
 
+bool PropertySheet::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && isVisible()) PutOnTop(this);
+  return QDialog::event(event);
+}
+
 PropertySheet::~PropertySheet() {
-  errors_.reset();
+  TakeAway(this);
   // The pages go with the tabs; they must not call back into a sheet half gone.
   for (PropertyPage* page : pages_) page->SetChangedHandler(nullptr);
 }

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
 #include "platform/widgets/automation/automation_error.h"
@@ -24,8 +23,10 @@ class PropertyPage;
 // pages the first control names, in its order, one tab each, made through the
 // registry; with OK (apply and close), Cancel and Apply (enabled while a page holds
 // changes). A control's error on Apply is reported and the sheet stays open; while
-// the sheet is up, reported errors are shown over it, number and description. A page
-// that no library makes raises error 429 from the constructor.
+// sheets are up, reported errors are shown over the topmost of them (the last shown or
+// activated), number and description, and with none up they go to the handler that was
+// in place before, whatever order the sheets closed in. A page that no library makes
+// raises error 429 from the constructor.
 class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
  public:
   PropertySheet(ClassRegistry& registry, const QList<Control*>& objects, QWidget* owner = nullptr);
@@ -39,6 +40,7 @@ class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
   bool Apply();
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -49,7 +51,6 @@ class MORVANE_AUTOMATION_API PropertySheet : public QDialog {
   QDialogButtonBox* buttons_ = nullptr;
   QPushButton* apply_ = nullptr;
   std::vector<PropertyPage*> pages_;
-  std::unique_ptr<ScopedErrorHandler> errors_;
 };
 
 // Shows the sheet modal over the owner; returns whether the user closed it with OK.

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -13,7 +14,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -339,12 +343,17 @@ TEST(HostedPagesUnderX, AControlsRefusalAtOkIsShownOverTheSheet) {
 
 struct MnemonicRow {
   const char* key;
+  bool alt;      // held with Alt
   bool open;     // the sheet stays open
   bool applied;  // the choice reached the control
 };
 
 TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
-  const MnemonicRow rows[] = {{"a", true, true}, {"o", false, true}, {"c", false, false}};
+  // Cancel's letter is N: C is the colour page's Choose. Escape stays Cancel.
+  const MnemonicRow rows[] = {{"a", true, true, true},
+                              {"o", true, false, true},
+                              {"n", true, false, false},
+                              {"Escape", false, false, false}};
   for (const MnemonicRow& row : rows) {
     SCOPED_TRACE(row.key);
     SheetUnderX x;
@@ -352,7 +361,8 @@ TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
     ASSERT_TRUE(x.focused);
     ASSERT_TRUE(Tap(QStringLiteral("Down")));
     ASSERT_EQ(x.List(0)->currentText(), "tvCoord");
-    ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QLatin1String(row.key)));
+    if (row.alt) ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QLatin1String(row.key)));
+    else ASSERT_TRUE(XInput::Key(QLatin1String(row.key)));
     // What the button does shows once the keys have arrived: the sheet closes, or the
     // choice is applied.
     auto applied = [&] { return x.host->Get(dispid::FirstControl).value<QObject*>() != nullptr; };
@@ -362,6 +372,90 @@ TEST(HostedPagesUnderX, AltAndTheButtonsLettersApplyCloseAndCancel) {
     EXPECT_EQ(first != nullptr ? first->objectName() : QString(), row.applied ? "tvCoord" : "");
     if (row.open) {
       EXPECT_FALSE(x.sheet->applyButton()->isEnabled());
+    }
+  }
+}
+
+TEST(HostedPagesUnderX, AltCOnTheColorPageOpensItsColourDialogAndKeepsTheSheet) {
+  // Controls page, Alt+F, Down; Color tab, Alt+C: the colour dialog, not Cancel.
+  SheetUnderX x;
+  ASSERT_TRUE(x.focused);
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QStringLiteral("f")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return x.List(0)->hasFocus(); }));
+  ASSERT_TRUE(Tap(QStringLiteral("Down")));
+  ASSERT_EQ(x.List(0)->currentText(), "tvCoord");
+  ASSERT_EQ(x.sheet->tabs()->tabText(1), "Color");
+  QTabBar* tabs = x.sheet->tabs()->tabBar();
+  ASSERT_TRUE(XInput::ClickAt(tabs, tabs->tabRect(1).center()));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return x.sheet->tabs()->currentIndex() == 1; }));
+
+  // The dialog runs a loop of its own: it is seen, and sent away, from inside it.
+  QString dialogTitle;
+  QTimer watch;
+  watch.setInterval(20);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QColorDialog*>(w);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      dialogTitle = dialog->windowTitle();
+      dialog->reject();
+    }
+  });
+  watch.start();
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QStringLiteral("c")));
+  EXPECT_TRUE(XInput::WaitUntil([&] { return !dialogTitle.isEmpty(); }));
+  watch.stop();
+  EXPECT_EQ(dialogTitle, "Color");
+  // The sheet is still up with the pending choice of the Controls page.
+  EXPECT_TRUE(x.sheet->isVisible());
+  EXPECT_TRUE(x.sheet->applyButton()->isEnabled());
+  EXPECT_EQ(x.List(0)->currentText(), "tvCoord");
+  EXPECT_EQ(x.host->Get(dispid::FirstControl).value<QObject*>(), nullptr);
+}
+
+struct LetterRow {
+  const char* label;
+  const char* firstList;  // chosen in the first list before; null: left at (None)
+  int slot;
+  std::vector<std::pair<const char*, const char*>> steps;  // key, the entry shown after it
+};
+
+TEST(HostedPagesUnderX, TypedLettersStepOverEntriesThatCannotBeChosen) {
+  const LetterRow rows[] = {
+      {"the first list",
+       nullptr,
+       0,
+       {{"l", "lblLast"},  // over lblGuided [guided by ucOther]
+        {"l", "lblLast"},  // the only l that can be chosen
+        {"t", "tvCoord"},
+        {"u", "ucScopel"},
+        {"l", "lblLast"},
+        {"parenleft", "(None)"},
+        {"x", "(None)"}}},  // no entry begins so: the list stays
+      {"the second list beside lblLast",
+       "lblLast",
+       1,
+       {{"l", "(None)"},  // both l entries are refused
+        {"u", "ucScopel"},
+        {"l", "ucScopel"},
+        {"t", "tvCoord"}}},
+  };
+  for (const LetterRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    SheetUnderX x;
+    ASSERT_TRUE(x.focused);
+    ASSERT_EQ(x.List(0)->itemText(3), "lblGuided [guided by ucOther]");
+    if (row.firstList != nullptr)
+      x.List(0)->setCurrentIndex(x.List(0)->findText(QLatin1String(row.firstList)));
+    x.FocusList(row.slot);
+    ASSERT_TRUE(x.List(row.slot)->hasFocus());
+    for (const auto& [key, want] : row.steps) {
+      // Letters typed in quick succession make one beginning; each step is a search of
+      // its own.
+      XInput::Settle(QApplication::keyboardInputInterval() + 100);
+      ASSERT_TRUE(Tap(QLatin1String(key)));
+      EXPECT_EQ(x.List(row.slot)->currentText(), want) << key;
+      EXPECT_FALSE(x.List(row.slot)->view()->isVisible()) << "the list stays closed";
     }
   }
 }
@@ -474,37 +568,58 @@ TEST(HostedVitraneUnderX, ATitledImageInAFrameKeepsItsWholePictureOnTheScreen) {
   }
 }
 
+struct MaskRow {
+  const char* label;
+  int maskSize;  // the mask picture's side; the picture's is 200
+  QSize form;
+};
+
 TEST(HostedVitraneUnderX, AMaskPictureCutsTheFormWhereItCutsTheControl) {
   constexpr QRgb kOrange = 0xffff8000;
-  QImage picture(200, 200, QImage::Format_RGB32);
-  picture.fill(kOrange);
-  QImage mask(200, 200, QImage::Format_RGB32);
-  mask.fill(Qt::black);
-  QPainter(&mask).fillRect(50, 50, 100, 100, QColor::fromRgb(kKey));
-
-  LibraryHost host(kClassId, QStringLiteral("liImage"), QSize(300, 300));
-  host.form().setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-  host.control().InitProperties();
-  host.Set(dispid::Picture, QVariant::fromValue(picture));
-  host.Set(dispid::MaskPicture, QVariant::fromValue(mask));
-  host.Let(dispid::MaskColor, QVariant::fromValue<std::uint32_t>(0xFF00FFu));
-  host.form().move(100, 100);
-  host.form().show();
-  ASSERT_TRUE(XInput::Focus(&host.form()));
-  host.Let(dispid::Style, VitraneParentUntitled);
-  ASSERT_EQ(host.Get(dispid::Style).toInt(), VitraneParentUntitled);
-
-  const QRgb form = host.form().palette().color(QPalette::Window).rgb();
-  ASSERT_NE(Behind(Screen()) & 0xffffffu, form & 0xffffffu);
-  // Through the square the control cuts, what lies behind the form, not the form.
-  const std::vector<Probe> probes = {
-      {"the picture", {20, 20}, kOrange},
-      {"the picture's right", {197, 100}, kOrange},
-      {"the middle of the square", {100, 100}, 0, true},
-      {"the square's corner", {52, 52}, 0, true},
+  const MaskRow rows[] = {
+      {"a mask as large as the picture", 200, {300, 300}},
+      // A mask picture twice the picture's size on a larger form: the form shows the
+      // control's rectangle and no more, with no L of form beside and below it.
+      {"a mask larger than the picture", 400, {450, 450}},
   };
-  EXPECT_EQ(ScreenShows(host.widget(), probes), std::vector<std::string>{});
-  SaveScreen(QStringLiteral("vitrane_mask_picture.png"));
+  for (const MaskRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    QImage picture(200, 200, QImage::Format_RGB32);
+    picture.fill(kOrange);
+    QImage mask(row.maskSize, row.maskSize, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter(&mask).fillRect(50, 50, 100, 100, QColor::fromRgb(kKey));
+
+    LibraryHost host(kClassId, QStringLiteral("liImage"), row.form);
+    host.form().setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    host.control().InitProperties();
+    host.Set(dispid::Picture, QVariant::fromValue(picture));
+    host.Set(dispid::MaskPicture, QVariant::fromValue(mask));
+    host.Let(dispid::MaskColor, QVariant::fromValue<std::uint32_t>(0xFF00FFu));
+    host.form().move(100, 100);
+    host.form().show();
+    ASSERT_TRUE(XInput::Focus(&host.form()));
+    host.Let(dispid::Style, VitraneParentUntitled);
+    ASSERT_EQ(host.Get(dispid::Style).toInt(), VitraneParentUntitled);
+    ASSERT_EQ(host.widget()->size(), QSize(200, 200));
+
+    const QRgb form = host.form().palette().color(QPalette::Window).rgb();
+    ASSERT_NE(Behind(Screen()) & 0xffffffu, form & 0xffffffu);
+    // Through the square the control cuts, and beside and below the control, what lies
+    // behind the form, not the form.
+    const std::vector<Probe> probes = {
+        {"the picture", {20, 20}, kOrange},
+        {"the picture's right", {197, 100}, kOrange},
+        {"the picture's bottom", {100, 197}, kOrange},
+        {"the middle of the square", {100, 100}, 0, true},
+        {"the square's corner", {52, 52}, 0, true},
+        {"right of the picture", {240, 100}, 0, true},
+        {"below the picture", {100, 240}, 0, true},
+        {"right of and below the picture", {240, 240}, 0, true},
+    };
+    EXPECT_EQ(ScreenShows(host.widget(), probes), std::vector<std::string>{});
+    SaveScreen(QStringLiteral("vitrane_mask_picture_%1.png").arg(row.maskSize));
+  }
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // the hosting layer), and the host shows them in a property sheet.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,11 +23,13 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "controls/trellan/trellan_typelib.h"
 #include "controls/vitrane/vitrane_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
+#include "platform/widgets/automation/property_page.h"
 #include "platform/widgets/automation/property_sheet.h"
 #include "tests/controls/hosted/library_host.h"
 
@@ -187,6 +193,40 @@ TEST(HostedPages, KeysOnTheControlsPageFollowTheRulesOfClicks) {
   }
 }
 
+struct TypedRow {
+  int slot;
+  const char* typed;  // in quick succession
+  const char* want;
+};
+
+TEST(HostedPages, TypedLettersFindOnlyEntriesThatCanBeChosen) {
+  // The first list shows pnlA; pnlG is guided by another bar.
+  const TypedRow rows[] = {
+      {0, "p", "pnlB"},     // a new search begins after the entry shown
+      {0, "pp", "pnlA"},    // the same letter again: the next, over pnlG, round to pnlA
+      {0, "ppp", "pnlB"},   // and round again
+      {0, "pnlb", "pnlB"},  // a beginning of several letters
+      {0, "pnlg", "pnlB"},  // pnlG [guided by ucOther] is never chosen
+      {0, "PNLB", "pnlB"},  // in any letter case
+      {0, "(", "(None)"},   // (None) too is found by its first letter
+      {0, "z", "pnlA"},     // no entry begins so: the list stays
+      {1, "p", "pnlB"},     // over pnlA, the first list's
+      {1, "pp", "pnlB"},    // the only p that can be chosen
+      {1, "pnla", "pnlB"},  // the first list's, never
+  };
+  for (const TypedRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.slot << " " << row.typed);
+    PageScene scene;
+    QComboBox* list = scene.List(row.slot);
+    list->setFocus();
+    QTest::keyClicks(list, QString::fromLatin1(row.typed));
+    Settle();
+    EXPECT_EQ(list->currentText(), row.want);
+    EXPECT_FALSE(list->view()->isVisible()) << "the list stays closed";
+    EXPECT_EQ(scene.Changed(), list->currentText() != (row.slot == 0 ? "pnlA" : "(None)"));
+  }
+}
+
 TEST(HostedPages, CtrlCopiesAndCtrlXCutsTheEntryShown) {
   PageScene scene;
   QGuiApplication::clipboard()->clear();
@@ -197,6 +237,90 @@ TEST(HostedPages, CtrlCopiesAndCtrlXCutsTheEntryShown) {
   QTest::keyClick(scene.List(0), Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "pnlA");
   EXPECT_EQ(scene.List(0)->currentText(), "(None)");
+}
+
+// ---- Alt and a letter: each reaches one thing on each page ----
+
+// The letter after '&' in a caption ("&&" is a plain '&'); a null character when none.
+QChar Mnemonic(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text.at(i) != QLatin1Char('&')) continue;
+    if (text.at(i + 1) == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return text.at(i + 1).toUpper();
+  }
+  return {};
+}
+
+// The Alt+letter keys of a widget and all within it, each with the caption it belongs
+// to: buttons, group boxes and labels that lead to a buddy.
+std::multimap<QChar, QString> LettersOf(const QWidget& root) {
+  std::multimap<QChar, QString> letters;
+  auto add = [&](const QString& caption) {
+    if (const QChar letter = Mnemonic(caption); !letter.isNull()) letters.emplace(letter, caption);
+  };
+  for (const QAbstractButton* button : root.findChildren<QAbstractButton*>()) add(button->text());
+  for (const QGroupBox* group : root.findChildren<QGroupBox*>()) add(group->title());
+  for (const QLabel* label : root.findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) add(label->text());
+  }
+  return letters;
+}
+
+// The letters that more than one caption claims.
+QStringList Clashes(const std::multimap<QChar, QString>& letters) {
+  QStringList clashes;
+  for (auto it = letters.begin(); it != letters.end(); it = letters.upper_bound(it->first)) {
+    if (letters.count(it->first) < 2) continue;
+    QStringList captions;
+    for (auto [from, to] = letters.equal_range(it->first); from != to; ++from) captions << from->second;
+    clashes << QStringLiteral("%1: %2").arg(it->first, captions.join(QStringLiteral(", ")));
+  }
+  return clashes;
+}
+
+TEST(HostedPages, EveryPagesLettersAreUniqueWithTheSheetsButtons) {
+  // The pages a sheet can show: every page a control of the libraries names, and the
+  // standard ones.
+  QStringList pageIds{automation::kStandardColorPageId, automation::kStandardPicturePageId};
+  for (const char* classId : {kClassId, vitrane::kClassId}) {
+    LibraryHost host(classId, QStringLiteral("ucAny"));
+    host.control().InitProperties();
+    for (const QString& id : host.control().PropertyPages()) {
+      if (!pageIds.contains(id)) pageIds << id;
+    }
+  }
+  ASSERT_TRUE(pageIds.contains(QLatin1String(kControlsPageClassId)));
+
+  PageScene scene;
+  std::multimap<QChar, QString> sheetLetters;
+  for (const QAbstractButton* button : scene.sheet->findChildren<QDialogButtonBox*>().first()->buttons())
+    sheetLetters.emplace(Mnemonic(button->text()), button->text());
+  for (int i = 0; i < scene.sheet->tabs()->count(); ++i) {
+    const QString tab = scene.sheet->tabs()->tabText(i);
+    if (const QChar letter = Mnemonic(tab); !letter.isNull()) sheetLetters.emplace(letter, tab);
+  }
+  EXPECT_EQ(sheetLetters.size(), 3u);
+  EXPECT_EQ(Clashes(sheetLetters), QStringList{});
+
+  for (const QString& id : pageIds) {
+    SCOPED_TRACE(id.toStdString());
+    QWidget holder;
+    automation::PropertyPage* page = LibraryRegistry().createPage(id, &holder);
+    ASSERT_NE(page, nullptr);
+    std::multimap<QChar, QString> letters = LettersOf(*page->widget());
+    EXPECT_FALSE(letters.empty()) << "every page has keys of its own";
+    letters.insert(sheetLetters.begin(), sheetLetters.end());
+    EXPECT_EQ(Clashes(letters), QStringList{}) << page->caption().toStdString();
+  }
+  // And as the sheet shows them, page by page.
+  for (int i = 0; i < scene.sheet->tabs()->count(); ++i) {
+    std::multimap<QChar, QString> letters = LettersOf(*scene.sheet->tabs()->widget(i));
+    letters.insert(sheetLetters.begin(), sheetLetters.end());
+    EXPECT_EQ(Clashes(letters), QStringList{}) << scene.sheet->tabs()->tabText(i).toStdString();
+  }
 }
 
 // ---- the standard pages ----

@@ -385,6 +385,112 @@ TEST(HostedTrellan, ShowingAPanelHiddenByANegativePositionReturnsTheBar) {
   ExpectVertical(s);
 }
 
+// ---- a return place at or past a limit: the panel shows again, and stays shown ----
+
+// An item of the bar's popup menu chosen, as a user chooses it.
+void ChooseFromMenu(Split& s, int index, const QString& want) {
+  s.host->Call(dispid::PopupMenu, {0, 0});
+  QMenu* menu = s.bar()->findChild<QMenu*>(QStringLiteral("Menu_Trellan"));
+  ASSERT_NE(menu, nullptr);
+  QAction* item = menu->actions().at(index);
+  EXPECT_EQ(item->text(), want);
+  menu->hide();
+  item->trigger();
+  Settle();
+}
+
+struct ReturnRow {
+  const char* label;
+  std::int32_t orientation;
+  int barBefore;  // where the host put the bar before the restore
+  const char* body;
+  int hidden;  // the panel the file hides
+  int back;    // where the bar returns when that panel is shown
+};
+
+TEST(HostedTrellan, AStoredReturnPlaceAtOrPastALimitGetsAPlaceInsideTheLimits) {
+  // A 600 x 400 form: a vertical bar stands between 0 and 594, a horizontal one between
+  // 0 and 394. A place inside is kept; one at or past a limit gives way to where the bar
+  // stood, or, when that is at a limit too, to the middle.
+  const ReturnRow rows[] = {
+      {"vertical, left hidden, 700 from a wider form", Vertical, 200, "Hidden1=1\r\nPosition=700", 0,
+       200},
+      {"vertical, right hidden, 700", Vertical, 200, "Hidden2=1\r\nPosition=700", 1, 200},
+      {"vertical, left hidden, at the far limit", Vertical, 200, "Hidden1=1\r\nPosition=594", 0, 200},
+      {"vertical, right hidden, at the near limit", Vertical, 200, "Hidden2=1\r\nPosition=0.4", 1, 200},
+      {"vertical, left hidden, before the near edge", Vertical, 200, "Hidden1=1\r\nPosition=-10", 0,
+       200},
+      {"vertical, left hidden, inside", Vertical, 200, "Hidden1=1\r\nPosition=593", 0, 593},
+      {"vertical, right hidden, inside", Vertical, 200, "Hidden2=1\r\nPosition=1", 1, 1},
+      {"horizontal, top hidden, 500 from a taller form", Horizontal, 200, "Hidden1=1\r\nPosition=500", 0,
+       200},
+      {"horizontal, bottom hidden, at the far limit", Horizontal, 200, "Hidden2=1\r\nPosition=394", 1,
+       200},
+      {"horizontal, top hidden, before the near edge", Horizontal, 200, "Hidden1=1\r\nPosition=-3", 0,
+       200},
+      {"horizontal, bottom hidden, inside", Horizontal, 200, "Hidden2=1\r\nPosition=393", 1, 393},
+      {"vertical, the bar itself at the far limit", Vertical, 594, "Hidden1=1\r\nPosition=700", 0, 297},
+      {"horizontal, the bar itself at the near limit", Horizontal, 0, "Hidden2=1\r\nPosition=-3", 1,
+       197},
+  };
+  for (const ReturnRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    QTemporaryDir dir;
+    Split s({.orientation = row.orientation});
+    const bool vertical = row.orientation == Vertical;
+    auto along = [vertical](const QWidget* w) { return vertical ? w->x() : w->y(); };
+    auto expectBoth = [&] {
+      if (vertical) ExpectVertical(s);
+      else ExpectHorizontal(s);
+    };
+    if (row.barBefore != 200) {
+      s.bar()->move(vertical ? QPoint(row.barBefore, 0) : QPoint(0, row.barBefore));
+      Settle();
+      ASSERT_EQ(along(s.bar()), row.barBefore);
+    }
+    const QString side[2] = {
+        vertical ? QStringLiteral("&Left Panel") : QStringLiteral("&Top Panel"),
+        vertical ? QStringLiteral("&Right Panel") : QStringLiteral("&Bottom Panel")};
+    const int other = 1 - row.hidden;
+
+    ASSERT_EQ(Restore(s, WriteSection(dir, QString::fromLatin1(row.body))), 0);
+    const Saved saved = SaveNow(s, dir);
+    EXPECT_EQ(saved.hidden1, row.hidden == 0 ? 1 : 0);
+    EXPECT_EQ(saved.hidden2, row.hidden == 1 ? 1 : 0);
+    EXPECT_EQ(saved.position, row.back) << "the place the bar returns to";
+    EXPECT_EQ(s.first->isVisible(), row.hidden != 0);
+    EXPECT_EQ(s.second->isVisible(), row.hidden != 1);
+
+    // Shown again: the bar returns, and both panels are there, neither without its flag.
+    ChooseFromMenu(s, row.hidden, QStringLiteral("Show ") + side[row.hidden]);
+    EXPECT_EQ(along(s.bar()), row.back);
+    expectBoth();
+    const Saved shown = SaveNow(s, dir);
+    EXPECT_EQ(shown.hidden1 + shown.hidden2, 0);
+    EXPECT_EQ(shown.position, row.back);
+    // The other panel hidden and shown again comes back too.
+    ChooseFromMenu(s, other, QStringLiteral("Hide ") + side[other]);
+    EXPECT_EQ((other == 0 ? s.first : s.second)->isVisible(), false);
+    ChooseFromMenu(s, other, QStringLiteral("Show ") + side[other]);
+    EXPECT_EQ(along(s.bar()), row.back);
+    expectBoth();
+  }
+}
+
+TEST(HostedTrellan, APanelTheHostsPlacingHidHidesAndShowsAgainFromTheMenu) {
+  // The host puts the bar at the far limit by code: the second panel has no room left,
+  // though its flag is not set. Hidden and shown from the menu, it comes back.
+  Split s({.orientation = Vertical});
+  s.bar()->move(594, 0);
+  Settle();
+  ASSERT_EQ(s.bar()->x(), 594);
+  ASSERT_FALSE(s.second->isVisible());
+  ChooseFromMenu(s, 1, QStringLiteral("Hide &Right Panel"));
+  ChooseFromMenu(s, 1, QStringLiteral("Show &Right Panel"));
+  EXPECT_EQ(s.bar()->x(), 297);  // the middle: the place it left was at the limit
+  ExpectVertical(s);
+}
+
 // ---- keyboard: Alt and the arrows ----
 
 struct AltRow {

@@ -162,6 +162,13 @@ TEST(HostedVitrane, TheFormsRegionIsTheShapeTheControlShows) {
       {"the picture's mask colour, untitled", "MRRM|RRRR|MRRM", nullptr, VitraneParentUntitled, "R"},
       {"a mask picture, titled", "RRRR|RRRR|RRRR", "KKKK|KMMK|KKKK", VitraneParentTitled, "K"},
       {"a mask picture, untitled", "RRRR|RRRR|RRRR", "KKKK|KMMK|KKKK", VitraneParentUntitled, "K"},
+      // The form keeps no more than the control's rectangle: nothing of the form beside
+      // or below the picture shows where the mask picture reaches past it.
+      {"a larger mask picture, untitled", "RRRR|RRRR|RRRR", "KKKKKK|KMMKKK|KKKKKK|KKKKKK",
+       VitraneParentUntitled, "K"},
+      {"a larger mask picture, titled", "RRRR|RRRR|RRRR", "KKKKKK|KMMKKK|KKKKKK|KKKKKK",
+       VitraneParentTitled, "K"},
+      {"a smaller mask picture, untitled", "RRRR|RRRR|RRRR", "KKK|KMK", VitraneParentUntitled, "K"},
   };
   for (const RegionRow& row : rows) {
     SCOPED_TRACE(row.label);
@@ -180,7 +187,10 @@ TEST(HostedVitrane, TheFormsRegionIsTheShapeTheControlShows) {
     ASSERT_EQ(host.Get(dispid::Style).toInt(), row.style);
     const char* cut = row.maskPicture != nullptr ? row.maskPicture : row.picture;
     EXPECT_EQ(host.widget()->mask(), PixelsOf(cut, row.kept));
-    EXPECT_EQ(host.form().mask(), host.widget()->mask());
+    EXPECT_EQ(host.widget()->size(), Art(row.picture).size());
+    const QRegion shown = host.widget()->mask() & host.widget()->rect();
+    EXPECT_EQ(host.form().mask(), shown.translated(host.widget()->pos()));
+    EXPECT_TRUE(host.widget()->geometry().contains(host.form().mask().boundingRect()));
   }
 }
 

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,7 @@
 namespace morvane::linkbox {
 namespace {
 
+using automation::AutomationError;
 using automation::ControlSite;
 using automation::FunctionSink;
 using automation::PropertyBag;
@@ -273,6 +276,87 @@ TEST(LinkBox, NewControlsOpenTheirCaptionInBlueWithHotTracking) {
   EXPECT_TRUE(h.link->HotTracking());
   EXPECT_EQ(h.link->ForeColor(), 0x00FF0000u);
   EXPECT_EQ(h.link->label()->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+}
+
+// ---- font sizes: the setter refuses what the stored design would refuse ----
+
+struct FontSizeRow {
+  double size;
+  bool kept;  // a reloaded design keeps it, and the setter takes it
+};
+
+// Whether a property bag holds a font through its stored form and back.
+bool BagKeeps(const automation::FontRef& font) {
+  PropertyBag bag;
+  bag.write("Font", QVariant::fromValue(font));
+  const auto stored =
+      PropertyBag::fromJson(QJsonDocument::fromJson(QJsonDocument(bag.toJson()).toJson()).array());
+  if (!stored) return false;
+  try {
+    return automation::FontOf(stored->read("Font")) != nullptr;
+  } catch (const AutomationError&) {
+    return false;
+  }
+}
+
+TEST(LinkBox, FontSizesTheStoredDesignRefusesAreRefusedBy380) {
+  const FontSizeRow rows[] = {
+      {std::nan(""), false},
+      {-5, false},
+      {0, false},
+      {5000, false},
+      {1e6, false},
+      {std::numeric_limits<double>::infinity(), false},
+      {2160.5, false},
+      {0.5, true},
+      {8.25, true},
+      {72, true},
+      {2160, true},
+  };
+  RegisterLinkBoxClass();
+  automation::MemoryClassStore store;
+  automation::ClassRegistry registry(store, {});
+  for (const FontSizeRow& row : rows) {
+    SCOPED_TRACE(row.size);
+    // As a form makes it: by class id, on a site.
+    QWidget form;
+    ControlSite site(QStringLiteral("ltLink"), &form);
+    QStringList changed;
+    site.setChangedHandler([&](const QString& property) { changed << property; });
+    automation::Control* control = registry.create(QString::fromLatin1(kClassId), &form);
+    control->setSite(&site);
+    control->InitProperties();
+    const automation::FontRef before = automation::FontOf(control->get(dispid::Font));
+    ASSERT_NE(before, nullptr);
+    changed.clear();
+
+    auto font = std::make_shared<automation::FontObject>();
+    font->size = row.size;
+    ASSERT_EQ(BagKeeps(font), row.kept) << "the stored design's rule";
+    int error = 0;
+    try {
+      control->putRef(dispid::Font, QVariant::fromValue(font));
+    } catch (const AutomationError& e) {
+      error = e.number();
+    }
+    EXPECT_EQ(error, row.kept ? 0 : automation::kErrInvalidPropertyValue);
+    if (!row.kept) {
+      EXPECT_EQ(automation::FontOf(control->get(dispid::Font)), before) << "the font stays";
+      EXPECT_TRUE(changed.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(automation::FontOf(control->get(dispid::Font)), font);
+    EXPECT_EQ(changed, QStringList{"Font"});
+    // Written and read back, the font is the one set.
+    PropertyBag written;
+    control->WriteProperties(written);
+    const auto stored =
+        PropertyBag::fromJson(QJsonDocument::fromJson(QJsonDocument(written.toJson()).toJson()).array());
+    ASSERT_TRUE(stored.has_value());
+    automation::Control* again = registry.create(QString::fromLatin1(kClassId), &form);
+    again->ReadProperties(*stored);
+    EXPECT_EQ(automation::FontOf(again->get(dispid::Font))->size, row.size);
+  }
 }
 
 TEST(LinkBox, FormsCreateItByClassIdOrProgId) {
