@@ -85,6 +85,7 @@ bool IsAsciiAlphanumeric(char c) { return IsAsciiAlpha(c) || (c >= '0' && c <= '
 
 // The character of a named reference the reader knows, its name without the ";".
 std::optional<char> NamedCharacter(std::string_view name) {
+  if (name.size() < 2 || name.size() > 4) return std::nullopt;
   if (name == "amp" || name == "AMP") return '&';
   if (name == "lt" || name == "LT") return '<';
   if (name == "gt" || name == "GT") return '>';
@@ -97,14 +98,14 @@ std::optional<char> NamedCharacter(std::string_view name) {
 // legacy names that may go without), not followed by ";", "=" or a letter or digit,
 // which would make it a longer name or part of a URL's query. 0 for none.
 std::size_t SemicolonlessName(std::string_view text, std::size_t at) {
-  for (const std::string_view name : {"amp", "AMP", "lt", "LT", "gt", "GT", "quot", "QUOT"}) {
-    if (text.substr(at, name.size()) != name) continue;
-    const std::size_t next = at + name.size();
-    if (next < text.size() && (text[next] == ';' || text[next] == '=' || IsAsciiAlphanumeric(text[next])))
-      return 0;
-    return name.size();
-  }
-  return 0;
+  std::size_t length = 0;
+  while (length < 4 && at + length < text.size() && IsAsciiAlpha(text[at + length])) ++length;
+  while (length >= 2 && !NamedCharacter(text.substr(at, length))) --length;
+  if (length < 2) return 0;
+  const std::size_t next = at + length;
+  if (next < text.size() && (text[next] == ';' || text[next] == '=' || IsAsciiAlphanumeric(text[next])))
+    return 0;
+  return length;
 }
 
 }  // namespace
@@ -147,28 +148,31 @@ std::string DecodeHtml(std::string_view text) {
     // "&" take quadratic time.
     const std::size_t within = text.substr(at + 1, 32).find(';');
     const std::size_t semi = within == std::string_view::npos ? within : at + 1 + within;
-    const std::string_view body =
-        semi == std::string_view::npos ? std::string_view() : text.substr(at + 1, semi - at - 1);
-    bool decoded = true;
-    if (body.size() >= 2 && body[0] == '#') {
-      const bool hex = body[1] == 'x' || body[1] == 'X';
-      const std::string_view digits = body.substr(hex ? 2 : 1);
-      std::uint32_t value = 0;
-      const auto [end, ec] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-      if (digits.empty() || ec == std::errc::invalid_argument || end != digits.data() + digits.size()) {
-        decoded = false;
+    bool decoded = false;
+    if (semi != std::string_view::npos) {
+      const std::string_view body = text.substr(at + 1, semi - at - 1);
+      decoded = true;
+      if (body.size() >= 2 && body[0] == '#') {
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        std::uint32_t value = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (digits.empty() || ec == std::errc::invalid_argument ||
+            end != digits.data() + digits.size()) {
+          decoded = false;
+        } else {
+          const bool valid = ec == std::errc() && value != 0 && value <= 0x10FFFF &&
+                             !(value >= 0xD800 && value <= 0xDFFF);
+          AppendUtf8(out, valid ? static_cast<char32_t>(value) : kReplacement);
+        }
+      } else if (const std::optional<char> named = NamedCharacter(body)) {
+        out += *named;
+      } else if (body == "apos") {
+        out += '\'';
       } else {
-        const bool valid = ec == std::errc() && value != 0 && value <= 0x10FFFF &&
-                           !(value >= 0xD800 && value <= 0xDFFF);
-        AppendUtf8(out, valid ? static_cast<char32_t>(value) : kReplacement);
+        decoded = false;
       }
-    } else if (const std::optional<char> named = NamedCharacter(body)) {
-      out += *named;
-    } else if (body == "apos") {
-      out += '\'';
-    } else {
-      decoded = false;
     }
     if (decoded) {
       at = semi + 1;
@@ -227,15 +231,15 @@ std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
 
 // The elements whose content a browser reads as text up to their end tag, not as tags.
 bool IsTextElement(std::string_view name) {
-  for (const std::string_view element : {"script", "style", "textarea", "title", "xmp", "iframe", "noembed",
-                                         "noframes", "noscript", "plaintext"}) {
+  for (const std::string_view element : {"script", "style", "textarea", "title", "xmp", "iframe",
+                                         "noembed", "noframes", "noscript", "plaintext"}) {
     if (name == element) return true;
   }
   return false;
 }
 
-// Whether "<" and the (lower-case) name, in any case, stand at p and end there: a blank,
-// "/" or ">" follows.
+// Whether the (lower-case) name, in any case, stands at p and ends there: a blank, "/"
+// or ">" follows.
 bool NameEndsAt(std::string_view text, std::size_t p, std::string_view name) {
   const std::size_t end = p + name.size();
   if (end >= text.size()) return false;
@@ -303,10 +307,13 @@ std::size_t TextEnd(std::string_view text, std::size_t p, std::string_view eleme
 std::size_t CommentEnd(std::string_view text, std::size_t p) {
   if (text.substr(p, 1) == ">") return p + 1;
   if (text.substr(p, 2) == "->") return p + 2;
-  const std::size_t dashes = text.find("-->", p);
-  const std::size_t bang = text.find("--!>", p);
-  if (dashes == std::string_view::npos && bang == std::string_view::npos) return std::string_view::npos;
-  return dashes < bang ? dashes + 3 : bang + 4;
+  // The first "--" before ">" or "!>": looking for each of "-->" and "--!>" through the
+  // rest of the page would make a page of many comments take quadratic time.
+  for (std::size_t d = text.find("--", p); d != std::string_view::npos; d = text.find("--", d + 1)) {
+    if (text.substr(d + 2, 1) == ">") return d + 3;
+    if (text.substr(d + 2, 2) == "!>") return d + 4;
+  }
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -345,14 +352,14 @@ bool TagReader::Next(HtmlTag& tag) {
     at_ = text.find('<', at_);
     if (at_ == npos || at_ + 1 >= n) break;
     const char next = text[at_ + 1];
-    // What follows as a comment ends past its close, or at the next ">".
+    // A comment, or what a browser takes for one: "<!", "<?" and "</" before no letter,
+    // to the next ">" ("</>" is nothing at all, which comes to the same).
     std::size_t skipTo = npos;
     bool comment = true;
     if (text.substr(at_, 4) == "<!--") {
       skipTo = CommentEnd(text, at_ + 4);
     } else if (next == '!' || next == '?' ||
                (next == '/' && at_ + 2 < n && !IsAsciiAlpha(text[at_ + 2]))) {
-      // "</>" alone is nothing, and at the end "</" is text: both end there.
       const std::size_t close = text.find('>', at_ + 2);
       skipTo = close == npos ? npos : close + 1;
     } else {

@@ -74,10 +74,9 @@ TEST(MapsUnderX, AnAreaInATextareaIsNotSavedAsALiveArea) {
   AppFolder folder;
   const std::string picture = WriteArt(folder.folder, "plan.bmp", kTwoSquares);
   const std::string map = folder.folder.Write(
-      "plan.htm",
-      MapOf(picture, {"<area href='#00' alt='' shape='polygon' coords='2,2,5,2,5,5,2,5'>",
-                      "<textarea><area shape='rect' coords='0,0,400,400' href='#r' "
-                      "onmouseover='alert(1)'></textarea>"}));
+      "plan.htm", MapOf(picture, {"<area href='#00' alt='' shape='polygon' coords='2,2,5,2,5,5,2,5'>",
+                                  "<textarea><area shape='rect' coords='0,0,400,400' href='#r' "
+                                  "onmouseover='alert(1)'></textarea>"}));
 
   auto w = folder.Start({map});
   w->resize(900, 600);
@@ -94,8 +93,9 @@ TEST(MapsUnderX, AnAreaInATextareaIsNotSavedAsALiveArea) {
   const std::string saved = ReadAll(map);
   const std::vector<std::string> lines = document::SplitCrLf(saved);
   const std::vector<std::string> written(lines.begin() + 2, lines.end() - 3);
-  EXPECT_EQ(written, std::vector<std::string>{
-                         "<area href='#00' alt='' centroid='03,04' shape='polygon' coords='2,2,5,5,2,5'>"});
+  EXPECT_EQ(written,
+            std::vector<std::string>{
+                "<area href='#00' alt='' centroid='03,04' shape='polygon' coords='2,2,5,5,2,5'>"});
   EXPECT_EQ(saved.find("rect"), std::string::npos);
   EXPECT_EQ(saved.find("onmouseover"), std::string::npos);
   EXPECT_TRUE(services.messageBoxes.shown.empty());

@@ -682,11 +682,11 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
   const std::string first = "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,5'>";
   struct Row {
     const char* label;
-    std::string before;               // the page before the program's header
-    std::string after;                // within the map, after its first area
-    std::vector<std::string> read;    // the areas a browser builds: contours, then kept areas
-    std::vector<std::string> saved;   // the area lines a save writes
-    int liveParts;                    // handlers and javascript: links in the saved page
+    std::string before;              // the page before the program's header
+    std::string after;               // within the map, after its first area
+    std::vector<std::string> read;   // the areas a browser builds: contours, then kept areas
+    std::vector<std::string> saved;  // the area lines a save writes
+    int liveParts;                   // handlers and javascript: links in the saved page
   };
   const std::vector<std::string> none = {"#00"};
   const Row rows[] = {
@@ -700,8 +700,12 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
       {"noframes", "", "<noframes>" + live + "</noframes>", none, {first}, 0},
       {"noscript", "", "<noscript>" + live + "</noscript>", none, {first}, 0},
       {"plaintext, to the end of the page", "", "<plaintext>" + live, none, {first}, 0},
-      {"a script's end tag within an inner script in <!--", "",
-       "<script><!--<script></script>" + live + "--></script>", none, {first}, 0},
+      {"a script's end tag within an inner script in <!--",
+       "",
+       "<script><!--<script></script>" + live + "--></script>",
+       none,
+       {first},
+       0},
       {"<! and no --", "", "<!x " + live, none, {first}, 0},
       {"<?", "", "<?x " + live, none, {first}, 0},
       {"</ and a blank", "", "</ " + live, none, {first}, 0},
@@ -710,18 +714,26 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
       {"a whole map in a textarea before the page",
        "<textarea><img src='/pics/plan.png' usemap='#plan.png'><map name='plan.png'>" + live +
            "</map></textarea>",
-       "", none, {first}, 0},
-      {"a handler's name after =", "",
+       "",
+       none,
+       {first},
+       0},
+      {"a handler's name after =",
+       "",
        "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5' =onmouseover='alert(1)'>",
        {"#00", "#01 =onmouseover=alert(1)"},
-       {first, "<area href='#01' alt='' =onmouseover='alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
+       {first,
+        "<area href='#01' alt='' =onmouseover='alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
        0},
-      {"a link's name after =", "",
+      {"a link's name after =",
+       "",
        "<area alt='' shape='polygon' coords='10,1,15,1,15,5' =href='javascript:alert(1)'>",
        {"#00", "# =href=javascript:alert(1)"},
-       {first, "<area href='#01' alt='' =href='javascript:alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
+       {first,
+        "<area href='#01' alt='' =href='javascript:alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
        0},
-      {"a bare handler, a / and a name after =", "",
+      {"a bare handler, a / and a name after =",
+       "",
        "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5' onclick/=alert(1)//>",
        {"#00", "#01 onclick =alert(1)"},
        {first, "<area href='#01' alt='' onclick /=alert(1) shape='polygon' coords='10,1,15,1,15,5'>"},
@@ -730,22 +742,30 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
       {"after <!--> closing at once", "", "<!-->" + live, {"#00", live}, {first, live}, 1},
       {"after <!---> closing at once", "", "<!--->" + live, {"#00", live}, {first, live}, 1},
       {"after a comment closed by --!>", "", "<!-- x --!>" + live, {"#00", live}, {first, live}, 1},
-      {"after a textarea's end tag in capitals", "", "<textarea></TEXTAREA >" + live, {"#00", live},
-       {first, live}, 1},
+      {"after a textarea's end tag in capitals",
+       "",
+       "<textarea></TEXTAREA >" + live,
+       {"#00", live},
+       {first, live},
+       1},
       // A name outside ASCII is written as read: "caf&#233;" would be another name.
-      {"a name outside ASCII", "",
+      {"a name outside ASCII",
+       "",
        "<area href='#01' alt='' caf\xC3\xA9='\xC3\xA9' shape='polygon' coords='10,1,15,1,15,5'><area "
        "shape='rect' coords='0,0,1,1' caf\xC3\xA9='\xC3\xA9'>",
-       {"#00", "#01 caf\xC3\xA9=\xC3\xA9", "<area shape='rect' coords='0,0,1,1' caf\xC3\xA9='\xC3\xA9'>"},
+       {"#00", "#01 caf\xC3\xA9=\xC3\xA9",
+        "<area shape='rect' coords='0,0,1,1' caf\xC3\xA9='\xC3\xA9'>"},
        {first, "<area href='#01' alt='' caf\xC3\xA9='&#233;' shape='polygon' coords='10,1,15,1,15,5'>",
         "<area shape='rect' coords='0,0,1,1' caf\xC3\xA9='&#233;'>"},
        0},
-      {"references without their ;", "",
+      {"references without their ;",
+       "",
        "<area href='#01' alt='Tom &amp Jerry' title='a &lt b &gt' data-q='?x=1&ampy=2&amp=3' "
        "shape='polygon' coords='10,1,15,1,15,5'>",
        {"#00", "#01 'Tom & Jerry' title=a < b > data-q=?x=1&ampy=2&amp=3"},
        {first,
-        "<area href='#01' alt='Tom &#38; Jerry' title='a &#60; b &#62;' data-q='?x=1&#38;ampy=2&#38;amp=3' "
+        "<area href='#01' alt='Tom &#38; Jerry' title='a &#60; b &#62;' "
+        "data-q='?x=1&#38;ampy=2&#38;amp=3' "
         "shape='polygon' coords='10,1,15,1,15,5'>"},
        0},
   };
@@ -769,7 +789,8 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
       std::string area = "#" + title.number;
       if (!title.title.empty()) area += " '" + title.title + "'";
       if (!title.own.Href().empty()) area += " href=" + title.own.Href();
-      for (const engine::KeptAttribute& a : title.own.Attributes()) area += " " + a.name + (a.value ? "=" + *a.value : "");
+      for (const engine::KeptAttribute& a : title.own.Attributes())
+        area += " " + a.name + (a.value ? "=" + *a.value : "");
       read.push_back(area);
     }
     read.insert(read.end(), state.KeptAreas.begin(), state.KeptAreas.end());

@@ -93,18 +93,26 @@ TEST(TagReaderTest, SplitsAttributesAsABrowserDoes) {
   };
   using A = engine::KeptAttribute;
   const Row rows[] = {
-      {"a name beginning with =", "<area alt='x' =onmouseover='alert(1)'>",
+      {"a name beginning with =",
+       "<area alt='x' =onmouseover='alert(1)'>",
        {A{"alt", "x"}, A{"=onmouseover", "alert(1)"}}},
-      {"= after a value without a blank", "<area alt='x'=href='javascript:y'>",
+      {"= after a value without a blank",
+       "<area alt='x'=href='javascript:y'>",
        {A{"alt", "x"}, A{"=href", "javascript:y"}}},
-      {"= right after the tag name and after a /", "<area =a='1'/=b/>", {A{"=a", "1"}, A{"=b", std::nullopt}}},
+      {"= right after the tag name and after a /",
+       "<area =a='1'/=b/>",
+       {A{"=a", "1"}, A{"=b", std::nullopt}}},
       {"an unquoted value runs past a /", "<area a=1/=b/>", {A{"a", "1/=b/"}}},
       {"a lone = between attributes", "<p a=1 = b=2>", {A{"a", "1"}, A{"=", std::nullopt}, A{"b", "2"}}},
-      {"a blank and = after a name give it its value", "<area onclick =x href\n=\n'y'>",
+      {"a blank and = after a name give it its value",
+       "<area onclick =x href\n=\n'y'>",
        {A{"onclick", "x"}, A{"href", "y"}}},
-      {"a / ends a name", "<area x/href='h' a/b=c>",
+      {"a / ends a name",
+       "<area x/href='h' a/b=c>",
        {A{"x", std::nullopt}, A{"href", "h"}, A{"a", std::nullopt}, A{"b", "c"}}},
-      {"quotes and < in a name", "<area a\"b='1' c'd=2 <e=3>", {A{"a\"b", "1"}, A{"c'd", "2"}, A{"<e", "3"}}},
+      {"quotes and < in a name",
+       "<area a\"b='1' c'd=2 <e=3>",
+       {A{"a\"b", "1"}, A{"c'd", "2"}, A{"<e", "3"}}},
       {"outside ASCII", "<area caf\xC3\xA9='x'>", {A{"caf\xC3\xA9", "x"}}},
   };
   for (const Row& row : rows) {
@@ -128,11 +136,17 @@ TEST(TagReaderTest, SkipsWhatABrowserReadsAsText) {
   };
   const Row rows[] = {
       {"textarea", "<textarea><area></textarea><b>", {"textarea", "/textarea", "b"}},
-      {"title, its end tag in capitals with a blank", "<TITLE><area></TiTlE ><b>", {"title", "/title", "b"}},
+      {"title, its end tag in capitals with a blank",
+       "<TITLE><area></TiTlE ><b>",
+       {"title", "/title", "b"}},
       {"an end tag with attributes", "<style><area></style x='>'><b>", {"style", "/style", "b"}},
       {"an end tag ending in /", "<xmp><area></xmp/><b>", {"xmp", "/xmp", "b"}},
-      {"no end tag: a longer name", "<iframe><area></iframex><area></iframe><b>", {"iframe", "/iframe", "b"}},
-      {"no end tag: another element's", "<noembed></noframes><area></noembed><b>", {"noembed", "/noembed", "b"}},
+      {"no end tag: a longer name",
+       "<iframe><area></iframex><area></iframe><b>",
+       {"iframe", "/iframe", "b"}},
+      {"no end tag: another element's",
+       "<noembed></noframes><area></noembed><b>",
+       {"noembed", "/noembed", "b"}},
       {"noframes", "<noframes><area></noframes>", {"noframes", "/noframes"}},
       {"noscript", "<noscript><area></noscript>", {"noscript", "/noscript"}},
       {"self-closing: text all the same", "<textarea/><area></textarea>", {"textarea", "/textarea"}},
@@ -140,11 +154,15 @@ TEST(TagReaderTest, SkipsWhatABrowserReadsAsText) {
       {"plaintext never ends", "<plaintext><area></plaintext><b>", {"plaintext"}},
       {"an end tag with no start", "</textarea><area>", {"/textarea", "area"}},
       {"script", "<script>a<b><area></script><b>", {"script", "/script", "b"}},
-      {"script, escaped: its end tag still ends it", "<script><!--<area></script><b>", {"script", "/script", "b"}},
+      {"script, escaped: its end tag still ends it",
+       "<script><!--<area></script><b>",
+       {"script", "/script", "b"}},
       {"script, an inner script in the escape hides the end tag",
        "<script><!--<script></script><area>--></script><b>",
        {"script", "/script", "b"}},
-      {"script, --> ends the inner script", "<script><!--<script>--></script><b>", {"script", "/script", "b"}},
+      {"script, --> ends the inner script",
+       "<script><!--<script>--></script><b>",
+       {"script", "/script", "b"}},
       {"script, the inner script closed, the end tag counts",
        "<script><!--<script></script></script><b>",
        {"script", "/script", "b"}},
@@ -196,7 +214,8 @@ TEST(KeptAttributesTextTest, NamesStandAsRead) {
       {"controls", {A{"a\x01", "x"}}, " a\x01='x'"},
       {"a name beginning with =", {A{"=onmouseover", "alert(1)"}}, " =onmouseover='alert(1)'"},
       // "onclick =alert(1)" would give onclick that value.
-      {"= after a bare name", {A{"onclick", std::nullopt}, A{"=alert(1)", std::nullopt}},
+      {"= after a bare name",
+       {A{"onclick", std::nullopt}, A{"=alert(1)", std::nullopt}},
        " onclick /=alert(1)"},
   };
   for (const Row& row : rows) {
@@ -217,7 +236,8 @@ TEST(KeptAttributesTextTest, NamesStandAsRead) {
 
 TEST(AsciiTagTest, ReferencesOutsideNames) {
   const std::pair<std::string, std::string> cases[] = {
-      {"<area shape='rect' alt='K\xC3\xBC\x01' coords=0,0,1,1>", "<area shape='rect' alt='K&#252;&#1;' coords=0,0,1,1>"},
+      {"<area shape='rect' alt='K\xC3\xBC\x01' coords=0,0,1,1>",
+       "<area shape='rect' alt='K&#252;&#1;' coords=0,0,1,1>"},
       {"<area caf\xC3\xA9='\xC3\xA9' t=\xC3\xA9 \xC3\xA9>",
        "<area caf\xC3\xA9='&#233;' t=&#233; \xC3\xA9>"},
       {"<area x='1'\xC3\xA9=2/\xC3\xA9>", "<area x='1'\xC3\xA9=2/&#233;>"},  // an unquoted value runs on
@@ -244,6 +264,15 @@ TEST(ReadMapTextTest, HostilePagesReadInLinearTimeAndSpace) {
   const MapContent many = ReadMapText(tags);
   ASSERT_EQ(many.polygons.size(), 1u);
   EXPECT_EQ(many.polygons[0].points, (std::vector<ContourPoint>{{2, 2}}));
+
+  // Many comments and elements of text, none of whose ends is looked for past the next.
+  std::string texts = img;
+  for (int i = 0; i < 1'000'000; ++i) texts += "<!-- a --><!x>";
+  for (int i = 0; i < 50'000; ++i) texts += "<textarea>b</textarea><script><!--c--></script>";
+  texts += "<area shape=polygon coords=3,3></map>";
+  const MapContent text = ReadMapText(texts);
+  ASSERT_EQ(text.polygons.size(), 1u);
+  EXPECT_EQ(text.polygons[0].points, (std::vector<ContourPoint>{{3, 3}}));
 }
 
 TEST(ParseCoordsTest, AcceptsOnlyWholePairsInRange) {
