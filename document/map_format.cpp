@@ -1,7 +1,6 @@
 #include "document/map_format.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
 
@@ -81,6 +80,34 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool IsAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiAlphanumeric(char c) { return IsAsciiAlpha(c) || (c >= '0' && c <= '9'); }
+
+// The character of a named reference the reader knows, its name without the ";".
+std::optional<char> NamedCharacter(std::string_view name) {
+  if (name.size() < 2 || name.size() > 4) return std::nullopt;
+  if (name == "amp" || name == "AMP") return '&';
+  if (name == "lt" || name == "LT") return '<';
+  if (name == "gt" || name == "GT") return '>';
+  if (name == "quot" || name == "QUOT") return '"';
+  return std::nullopt;
+}
+
+// The length of the name of a reference at at that a browser decodes in an attribute
+// value without its ";": one of the names above (no other it knows is one of the
+// legacy names that may go without), not followed by ";", "=" or a letter or digit,
+// which would make it a longer name or part of a URL's query. 0 for none.
+std::size_t SemicolonlessName(std::string_view text, std::size_t at) {
+  std::size_t length = 0;
+  while (length < 4 && at + length < text.size() && IsAsciiAlpha(text[at + length])) ++length;
+  while (length >= 2 && !NamedCharacter(text.substr(at, length))) --length;
+  if (length < 2) return 0;
+  const std::size_t next = at + length;
+  if (next < text.size() && (text[next] == ';' || text[next] == '=' || IsAsciiAlphanumeric(text[next])))
+    return 0;
+  return length;
+}
+
 }  // namespace
 
 std::string EscapeHtml(std::string_view utf8) {
@@ -121,41 +148,37 @@ std::string DecodeHtml(std::string_view text) {
     // "&" take quadratic time.
     const std::size_t within = text.substr(at + 1, 32).find(';');
     const std::size_t semi = within == std::string_view::npos ? within : at + 1 + within;
-    if (semi == std::string_view::npos) {
-      out += c;
-      ++at;
-      continue;
-    }
-    const std::string_view body = text.substr(at + 1, semi - at - 1);
-    bool decoded = true;
-    if (body.size() >= 2 && body[0] == '#') {
-      const bool hex = body[1] == 'x' || body[1] == 'X';
-      const std::string_view digits = body.substr(hex ? 2 : 1);
-      std::uint32_t value = 0;
-      const auto [end, ec] =
-          std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-      if (digits.empty() || ec == std::errc::invalid_argument || end != digits.data() + digits.size()) {
-        decoded = false;
+    bool decoded = false;
+    if (semi != std::string_view::npos) {
+      const std::string_view body = text.substr(at + 1, semi - at - 1);
+      decoded = true;
+      if (body.size() >= 2 && body[0] == '#') {
+        const bool hex = body[1] == 'x' || body[1] == 'X';
+        const std::string_view digits = body.substr(hex ? 2 : 1);
+        std::uint32_t value = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
+        if (digits.empty() || ec == std::errc::invalid_argument ||
+            end != digits.data() + digits.size()) {
+          decoded = false;
+        } else {
+          const bool valid = ec == std::errc() && value != 0 && value <= 0x10FFFF &&
+                             !(value >= 0xD800 && value <= 0xDFFF);
+          AppendUtf8(out, valid ? static_cast<char32_t>(value) : kReplacement);
+        }
+      } else if (const std::optional<char> named = NamedCharacter(body)) {
+        out += *named;
+      } else if (body == "apos") {
+        out += '\'';
       } else {
-        const bool valid = ec == std::errc() && value != 0 && value <= 0x10FFFF &&
-                           !(value >= 0xD800 && value <= 0xDFFF);
-        AppendUtf8(out, valid ? static_cast<char32_t>(value) : kReplacement);
+        decoded = false;
       }
-    } else if (body == "amp") {
-      out += '&';
-    } else if (body == "lt") {
-      out += '<';
-    } else if (body == "gt") {
-      out += '>';
-    } else if (body == "quot") {
-      out += '"';
-    } else if (body == "apos") {
-      out += '\'';
-    } else {
-      decoded = false;
     }
     if (decoded) {
       at = semi + 1;
+    } else if (const std::size_t length = SemicolonlessName(text, at + 1); length != 0) {
+      out += *NamedCharacter(text.substr(at + 1, length));
+      at += 1 + length;
     } else {
       out += c;
       ++at;
@@ -166,26 +189,22 @@ std::string DecodeHtml(std::string_view text) {
 
 namespace {
 
-// Walks the attributes of a tag from p, the first byte after its name, and hands each
-// to visit(name, raw value or nothing for a bare name) until visit answers true. Answers where the walk
-// stopped: at the ">" that ends the tag (one inside a quoted value does not), at the attribute visit
-// took, or npos when the tag never ends.
+// Walks the attributes of a tag from p, the first byte after its name, as a browser's
+// tokenizer does, and hands each to visit(name, raw value or nothing for a bare name)
+// until visit answers true. A name runs to a blank, "/", ">" or "=", but its first
+// character may be "=": "a='1' =onclick='x'" has an attribute named "=onclick". Answers
+// where the walk stopped: at the ">" that ends the tag (one inside a quoted value does
+// not), at the attribute visit took, or npos when the tag never ends.
 template <typename Visit>
 std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
   const std::size_t n = text.size();
   while (p < n) {
+    // A "/" between attributes separates them as a blank does.
     while (p < n && (IsSpace(text[p]) || text[p] == '/')) ++p;
     if (p >= n) break;
     if (text[p] == '>') return p;
-    const std::size_t nameStart = p;
-    while (p < n && !IsSpace(text[p]) && text[p] != '>' && text[p] != '=' &&
-           !(text[p] == '/' && p + 1 < n && text[p + 1] == '>')) {
-      ++p;
-    }
-    if (p == nameStart) {
-      ++p;  // a stray "=": step over it
-      continue;
-    }
+    const std::size_t nameStart = p++;
+    while (p < n && !IsSpace(text[p]) && text[p] != '>' && text[p] != '=' && text[p] != '/') ++p;
     const std::string_view name = text.substr(nameStart, p - nameStart);
     std::optional<std::string_view> value;
     std::size_t q = p;
@@ -206,6 +225,93 @@ std::size_t WalkAttributes(std::string_view text, std::size_t p, Visit visit) {
       }
     }
     if (visit(name, value)) return nameStart;
+  }
+  return std::string_view::npos;
+}
+
+// The elements whose content a browser reads as text up to their end tag, not as tags.
+bool IsTextElement(std::string_view name) {
+  for (const std::string_view element : {"script", "style", "textarea", "title", "xmp", "iframe",
+                                         "noembed", "noframes", "noscript", "plaintext"}) {
+    if (name == element) return true;
+  }
+  return false;
+}
+
+// Whether the (lower-case) name, in any case, stands at p and ends there: a blank, "/"
+// or ">" follows.
+bool NameEndsAt(std::string_view text, std::size_t p, std::string_view name) {
+  const std::size_t end = p + name.size();
+  if (end >= text.size()) return false;
+  if (!core::EqualsIgnoreAsciiCase(text.substr(p, name.size()), name)) return false;
+  return IsSpace(text[end]) || text[end] == '/' || text[end] == '>';
+}
+
+// Whether the end tag of the (lower-case) element stands at p.
+bool IsEndTagOf(std::string_view text, std::size_t p, std::string_view name) {
+  return text.substr(p, 2) == "</" && NameEndsAt(text, p + 2, name);
+}
+
+// Where a script's text from p ends: at its end tag, which a browser does not see
+// within "<!--" while "<script" has opened an inner script there that "</script" has
+// not yet closed; "-->" ends that. npos when it never ends.
+std::size_t ScriptTextEnd(std::string_view text, std::size_t p) {
+  enum class State { kPlain, kEscaped, kDoubleEscaped };
+  State state = State::kPlain;
+  int dashes = 0;  // of "-->", in the escaped states
+  const std::size_t n = text.size();
+  while (p < n) {
+    if (state == State::kPlain) {
+      p = text.find('<', p);
+      if (p == std::string_view::npos) return p;
+      if (IsEndTagOf(text, p, "script")) return p;
+      if (text.substr(p, 4) == "<!--") {
+        state = State::kEscaped;
+        dashes = 2;
+        p += 4;
+      } else {
+        ++p;
+      }
+      continue;
+    }
+    const char c = text[p];
+    if (c == '-') {
+      dashes = std::min(dashes + 1, 2);
+    } else if (c == '>' && dashes == 2) {
+      state = State::kPlain;
+    } else {
+      dashes = 0;
+    }
+    if (c == '<' && state == State::kEscaped) {
+      if (IsEndTagOf(text, p, "script")) return p;
+      if (NameEndsAt(text, p + 1, "script")) state = State::kDoubleEscaped;
+    } else if (c == '<' && state == State::kDoubleEscaped) {
+      if (IsEndTagOf(text, p, "script")) state = State::kEscaped;
+    }
+    ++p;
+  }
+  return std::string_view::npos;
+}
+
+// Where the text of the element from p ends: at its end tag; npos when it never ends.
+std::size_t TextEnd(std::string_view text, std::size_t p, std::string_view element) {
+  if (element == "plaintext") return std::string_view::npos;
+  if (element == "script") return ScriptTextEnd(text, p);
+  for (p = text.find("</", p); p != std::string_view::npos; p = text.find("</", p + 1)) {
+    if (IsEndTagOf(text, p, element)) return p;
+  }
+  return p;
+}
+
+// Where a comment whose "<!--" ends at p ends, past its close; npos when it never does.
+std::size_t CommentEnd(std::string_view text, std::size_t p) {
+  if (text.substr(p, 1) == ">") return p + 1;
+  if (text.substr(p, 2) == "->") return p + 2;
+  // The first "--" before ">" or "!>": looking for each of "-->" and "--!>" through the
+  // rest of the page would make a page of many comments take quadratic time.
+  for (std::size_t d = text.find("--", p); d != std::string_view::npos; d = text.find("--", d + 1)) {
+    if (text.substr(d + 2, 1) == ">") return d + 3;
+    if (text.substr(d + 2, 2) == "!>") return d + 4;
   }
   return std::string_view::npos;
 }
@@ -237,25 +343,36 @@ std::vector<engine::KeptAttribute> HtmlTag::Attributes() const {
 bool TagReader::Next(HtmlTag& tag) {
   const std::string_view text = text_;
   const std::size_t n = text.size();
-  while (true) {
+  constexpr std::size_t npos = std::string_view::npos;
+  if (!textOf_.empty()) {
+    at_ = TextEnd(text, at_, textOf_);
+    textOf_.clear();
+  }
+  while (at_ < n) {
     at_ = text.find('<', at_);
-    if (at_ == std::string_view::npos || at_ + 1 >= n) {
-      at_ = n;
-      return false;
+    if (at_ == npos || at_ + 1 >= n) break;
+    const char next = text[at_ + 1];
+    // A comment, or what a browser takes for one: "<!", "<?" and "</" before no letter,
+    // to the next ">" ("</>" is nothing at all, which comes to the same).
+    std::size_t skipTo = npos;
+    bool comment = true;
+    if (text.substr(at_, 4) == "<!--") {
+      skipTo = CommentEnd(text, at_ + 4);
+    } else if (next == '!' || next == '?' ||
+               (next == '/' && at_ + 2 < n && !IsAsciiAlpha(text[at_ + 2]))) {
+      const std::size_t close = text.find('>', at_ + 2);
+      skipTo = close == npos ? npos : close + 1;
+    } else {
+      comment = false;
     }
-    if (text.compare(at_, 4, "<!--") == 0) {
-      const std::size_t close = text.find("-->", at_ + 4);
-      if (close == std::string_view::npos) {
-        at_ = n;
-        return false;
-      }
-      at_ = close + 3;
+    if (comment) {
+      at_ = skipTo;
       continue;
     }
     std::size_t p = at_ + 1;
     const bool closing = text[p] == '/';
     if (closing) ++p;
-    if (p >= n || !std::isalpha(static_cast<unsigned char>(text[p]))) {
+    if (p >= n || !IsAsciiAlpha(text[p])) {
       ++at_;
       continue;
     }
@@ -263,18 +380,18 @@ bool TagReader::Next(HtmlTag& tag) {
     while (p < n && !IsSpace(text[p]) && text[p] != '>' && text[p] != '/') ++p;
     const std::size_t close =
         WalkAttributes(text, p, [](std::string_view, std::optional<std::string_view>) { return false; });
-    if (close == std::string_view::npos) {
-      at_ = n;
-      return false;
-    }
+    if (close == npos) break;
     tag.name = (closing ? "/" : "") + Lower(text.substr(nameStart, p - nameStart));
     tag.begin = at_;
     tag.end = close + 1;
     tag.text_ = text;
     tag.attributes_ = p;
     at_ = tag.end;
+    if (!closing && IsTextElement(tag.name)) textOf_ = tag.name;
     return true;
   }
+  at_ = n;
+  return false;
 }
 
 std::string OldMapHeaderLine(std::string_view src, std::string_view name) {
@@ -454,12 +571,39 @@ bool HoldsUsersWork(const MapContent& map) {
   });
 }
 
+namespace {
+
+// An attribute's name as it was read: a name takes no character reference, so it stays
+// UTF-8 (bytes that are none become U+FFFD, so that the map stays UTF-8 throughout).
+void AppendName(std::string& out, std::string_view name) {
+  for (std::size_t at = 0; at < name.size();) AppendUtf8(out, NextCodePoint(name, at));
+}
+
+// The characters of a tag outside its attributes' names: ASCII as it stands but for
+// controls other than blanks, the rest as character references.
+void AppendAscii(std::string& out, std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char32_t cp = NextCodePoint(text, at);
+    if (cp < 0x7F && (cp >= 0x20 || IsSpace(static_cast<char>(cp)))) {
+      out += static_cast<char>(cp);
+    } else {
+      out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ';';
+    }
+  }
+}
+
+}  // namespace
+
 std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attributes) {
   std::string text;
+  bool bare = false;
   for (const engine::KeptAttribute& attribute : attributes) {
-    text += ' ';
-    text += AsciiTag(attribute.name);
+    // After a bare name a blank and "=" would give that name a value: a "/" parts them
+    // as the map read them.
+    text += bare && attribute.name.starts_with('=') ? " /" : " ";
+    AppendName(text, attribute.name);
     if (attribute.value) text += "='" + EscapeHtml(*attribute.value) + "'";
+    bare = !attribute.value;
   }
   return text;
 }
@@ -467,14 +611,19 @@ std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attribu
 std::string AsciiTag(std::string_view tag) {
   std::string out;
   out.reserve(tag.size());
-  for (std::size_t at = 0; at < tag.size();) {
-    const char32_t cp = NextCodePoint(tag, at);
-    if (cp < 0x7F && (cp >= 0x20 || IsSpace(static_cast<char>(cp)))) {
-      out += static_cast<char>(cp);
-    } else {
-      out += "&#" + std::to_string(static_cast<std::uint32_t>(cp)) + ';';
-    }
+  std::size_t at = 0;
+  if (tag.starts_with('<')) {
+    std::size_t p = 1;
+    while (p < tag.size() && !IsSpace(tag[p]) && tag[p] != '>' && tag[p] != '/') ++p;
+    WalkAttributes(tag, p, [&](std::string_view name, std::optional<std::string_view>) {
+      const auto nameStart = static_cast<std::size_t>(name.data() - tag.data());
+      AppendAscii(out, tag.substr(at, nameStart - at));
+      AppendName(out, name);
+      at = nameStart + name.size();
+      return false;
+    });
   }
+  AppendAscii(out, tag.substr(at));
   return out;
 }
 

@@ -19,10 +19,13 @@ namespace morvane::document {
 // valid UTF-8 count as U+FFFD.
 std::string EscapeHtml(std::string_view utf8);
 
-// Decodes numeric references (&#65; &#x41;) and &amp; &lt; &gt; &quot; &apos;; other
-// text, unknown names and references without their ";" stay as they are. A reference
-// to no valid character (0, a surrogate, beyond U+10FFFF) gives U+FFFD, and so does a
-// NUL in the text.
+// Decodes an attribute value's references as a browser does for those it knows:
+// numeric ones (&#65; &#x41;), &amp; &lt; &gt; &quot; &apos; and the capital AMP, LT,
+// GT and QUOT; the names of those four also without their ";" unless a letter, a
+// digit or "=" follows ("a &amp b" is "a & b", "?x=1&ampy=2" stays). Other text,
+// unknown names and numeric references without their ";" stay as they are. A
+// reference to no valid character (0, a surrogate, beyond U+10FFFF) gives U+FFFD, and
+// so does a NUL in the text.
 std::string DecodeHtml(std::string_view text);
 
 // ---- Tags -----------------------------------------------------------------------
@@ -38,6 +41,8 @@ class HtmlTag {
   // "" for an attribute without a value, nullopt when the tag has none of that name.
   std::optional<std::string> Attribute(std::string_view lowerName) const;
   // Every attribute in order, names as written, values decoded (none for a bare name).
+  // A name is what a browser takes for one: it may begin with "=" ("=onclick" is no
+  // handler), and a "/" ends it.
   std::vector<engine::KeptAttribute> Attributes() const;
   // The tag's text as it stands.
   std::string_view Text() const { return text_.substr(begin, end - begin); }
@@ -48,9 +53,13 @@ class HtmlTag {
   std::size_t attributes_ = 0;  // where the attributes begin
 };
 
-// The tags of a text in order, as a browser reads them: values in either quote or
-// none, names without regard to case, comments and text skipped; a tag that never
-// ends is no tag.
+// The tags of a text in order, as a browser's tokenizer reads them: values in either
+// quote or none, names without regard to case, text skipped; a tag that never ends is
+// no tag. What a browser takes for no tag is none here either: comments ("<!--" to
+// "-->", "--!>", or at once "<!-->" and "<!--->"); "<!", "<?" and "</" before no
+// letter, to the next ">"; and the text of script, style, textarea, title, xmp,
+// iframe, noembed, noframes and noscript up to their end tag, and of plaintext to the
+// end.
 class TagReader {
  public:
   explicit TagReader(std::string_view text) : text_(text) {}
@@ -60,6 +69,7 @@ class TagReader {
  private:
   std::string_view text_;
   std::size_t at_ = 0;
+  std::string textOf_;  // the element whose text follows at_, "" for none
 };
 
 // ---- The map file ---------------------------------------------------------------
@@ -127,11 +137,14 @@ MapContent ReadMapText(std::string_view text, const std::optional<std::string>& 
 bool HoldsUsersWork(const MapContent& map);
 
 // The attributes as an area line writes them, each after a blank: name='value', the
-// value escaped (EscapeHtml), a bare name alone.
+// value escaped (EscapeHtml), a bare name alone. Names stand as they were read (see
+// AsciiTag).
 std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attributes);
 
-// A kept area's tag for the map, which is ASCII: characters outside it become
-// character references.
+// A kept area's tag for the map, which is ASCII but for attribute names: characters
+// outside ASCII become character references, as a value takes them. A name takes
+// none (a browser would read "caf&#233;" as another name), so names stay as they were
+// read, in UTF-8, which keeps the whole map one encoding.
 std::string AsciiTag(std::string_view tag);
 
 // ---- The image's src --------------------------------------------------------------

@@ -42,7 +42,7 @@ struct Read {
   std::vector<std::string> titles;
   std::vector<std::string> hrefs;
   std::string format;
-  // Each contour's attributes, their names as the map, which is ASCII, writes them.
+  // Each contour's attributes; the map writes their names as read.
   std::vector<std::vector<morvane::engine::KeptAttribute>> attributes;
   std::vector<std::string> keptAreas;  // as the map writes them
 };
@@ -69,7 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       r.titles.push_back(title.title);
       r.hrefs.push_back(title.own.Href());
       r.attributes.push_back(title.own.Attributes());
-      for (morvane::engine::KeptAttribute& a : r.attributes.back()) a.name = AsciiTag(a.name);
     }
     for (const std::string& area : state.KeptAreas) r.keptAreas.push_back(AsciiTag(area));
     return r;

@@ -67,6 +67,40 @@ TEST(MapsUnderX, ReadEditAndSaveKeepWhatTheProgramDoesNotMake) {
   EXPECT_TRUE(services.messageBoxes.shown.empty());
 }
 
+// What a browser shows as text in a box stays text: an area in a textarea is no kept
+// area, so an edit and Ctrl+S do not write it back as a live one.
+TEST(MapsUnderX, AnAreaInATextareaIsNotSavedAsALiveArea) {
+  FakeServices services;
+  AppFolder folder;
+  const std::string picture = WriteArt(folder.folder, "plan.bmp", kTwoSquares);
+  const std::string map = folder.folder.Write(
+      "plan.htm", MapOf(picture, {"<area href='#00' alt='' shape='polygon' coords='2,2,5,2,5,5,2,5'>",
+                                  "<textarea><area shape='rect' coords='0,0,400,400' href='#r' "
+                                  "onmouseover='alert(1)'></textarea>"}));
+
+  auto w = folder.Start({map});
+  w->resize(900, 600);
+  XInput::Focus(w.get());
+  ASSERT_EQ(w->Host().Model().Titles().size(), 1u);
+  app::ContourTree* tree = w->Tree();
+  const QRect node = tree->visualRect(tree->Model().IndexOfNode(app::NodeOfElement(2)));
+  ASSERT_TRUE(XInput::ClickAt(tree->viewport(), node.center()));
+  ASSERT_TRUE(XInput::Key(QStringLiteral("Delete")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return w->Host().IsChanged(); }));
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("ctrl")}, QStringLiteral("s")));
+  ASSERT_TRUE(XInput::WaitUntil([&] { return !w->Host().IsChanged(); }));
+
+  const std::string saved = ReadAll(map);
+  const std::vector<std::string> lines = document::SplitCrLf(saved);
+  const std::vector<std::string> written(lines.begin() + 2, lines.end() - 3);
+  EXPECT_EQ(written,
+            std::vector<std::string>{
+                "<area href='#00' alt='' centroid='03,04' shape='polygon' coords='2,2,5,5,2,5'>"});
+  EXPECT_EQ(saved.find("rect"), std::string::npos);
+  EXPECT_EQ(saved.find("onmouseover"), std::string::npos);
+  EXPECT_TRUE(services.messageBoxes.shown.empty());
+}
+
 TEST(MapsUnderX, ABatchKeepsAMapThatHoldsTitles) {
   FakeServices services;
   AppFolder folder;

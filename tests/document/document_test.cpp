@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "document/area_text.h"
 #include "document/map_format.h"
@@ -670,6 +671,141 @@ TEST_F(DocumentTest, AreasAndAttributesItDoesNotMakeAreKept) {
   doc.LoadDocument();
   ASSERT_TRUE(doc.SaveMap());
   EXPECT_EQ(files.files["/pics/plan.htm"], saved);
+}
+
+// Pages made to turn what a browser reads as text, or as an inert attribute, into live
+// areas and handlers after a read and a save. The reader keeps what a browser builds
+// from the page, no more and no less, and the save writes that back.
+TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
+  // Live wherever a browser takes it for an area: a link and a handler.
+  const std::string live = "<area shape='rect' coords='0,0,400,400' href='#r' onmouseover='alert(1)'>";
+  const std::string first = "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,5'>";
+  struct Row {
+    const char* label;
+    std::string before;              // the page before the program's header
+    std::string after;               // within the map, after its first area
+    std::vector<std::string> read;   // the areas a browser builds: contours, then kept areas
+    std::vector<std::string> saved;  // the area lines a save writes
+    int liveParts;                   // handlers and javascript: links in the saved page
+  };
+  const std::vector<std::string> none = {"#00"};
+  const Row rows[] = {
+      {"an area in a textarea", "", "<textarea>" + live + "</textarea>", none, {first}, 0},
+      {"script", "", "<script>" + live + "</script>", none, {first}, 0},
+      {"style", "", "<style>" + live + "</style>", none, {first}, 0},
+      {"title, in capitals", "", "<TITLE>" + live + "</Title>", none, {first}, 0},
+      {"xmp", "", "<xmp>" + live + "</xmp>", none, {first}, 0},
+      {"iframe", "", "<iframe>" + live + "</iframe>", none, {first}, 0},
+      {"noembed", "", "<noembed>" + live + "</noembed>", none, {first}, 0},
+      {"noframes", "", "<noframes>" + live + "</noframes>", none, {first}, 0},
+      {"noscript", "", "<noscript>" + live + "</noscript>", none, {first}, 0},
+      {"plaintext, to the end of the page", "", "<plaintext>" + live, none, {first}, 0},
+      {"a script's end tag within an inner script in <!--",
+       "",
+       "<script><!--<script></script>" + live + "--></script>",
+       none,
+       {first},
+       0},
+      {"<! and no --", "", "<!x " + live, none, {first}, 0},
+      {"<?", "", "<?x " + live, none, {first}, 0},
+      {"</ and a blank", "", "</ " + live, none, {first}, 0},
+      {"</ and a digit", "", "</1 " + live, none, {first}, 0},
+      {"CDATA", "", "<![CDATA[ " + live + " ]]>", none, {first}, 0},
+      {"a whole map in a textarea before the page",
+       "<textarea><img src='/pics/plan.png' usemap='#plan.png'><map name='plan.png'>" + live +
+           "</map></textarea>",
+       "",
+       none,
+       {first},
+       0},
+      {"a handler's name after =",
+       "",
+       "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5' =onmouseover='alert(1)'>",
+       {"#00", "#01 =onmouseover=alert(1)"},
+       {first,
+        "<area href='#01' alt='' =onmouseover='alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
+       0},
+      {"a link's name after =",
+       "",
+       "<area alt='' shape='polygon' coords='10,1,15,1,15,5' =href='javascript:alert(1)'>",
+       {"#00", "# =href=javascript:alert(1)"},
+       {first,
+        "<area href='#01' alt='' =href='javascript:alert(1)' shape='polygon' coords='10,1,15,1,15,5'>"},
+       0},
+      {"a bare handler, a / and a name after =",
+       "",
+       "<area href='#01' alt='' shape='polygon' coords='10,1,15,1,15,5' onclick/=alert(1)//>",
+       {"#00", "#01 onclick =alert(1)"},
+       {first, "<area href='#01' alt='' onclick /=alert(1) shape='polygon' coords='10,1,15,1,15,5'>"},
+       0},
+      // The browser builds these: they stay.
+      {"after <!--> closing at once", "", "<!-->" + live, {"#00", live}, {first, live}, 1},
+      {"after <!---> closing at once", "", "<!--->" + live, {"#00", live}, {first, live}, 1},
+      {"after a comment closed by --!>", "", "<!-- x --!>" + live, {"#00", live}, {first, live}, 1},
+      {"after a textarea's end tag in capitals",
+       "",
+       "<textarea></TEXTAREA >" + live,
+       {"#00", live},
+       {first, live},
+       1},
+      // A name outside ASCII is written as read: "caf&#233;" would be another name.
+      {"a name outside ASCII",
+       "",
+       "<area href='#01' alt='' caf\xC3\xA9='\xC3\xA9' shape='polygon' coords='10,1,15,1,15,5'><area "
+       "shape='rect' coords='0,0,1,1' caf\xC3\xA9='\xC3\xA9'>",
+       {"#00", "#01 caf\xC3\xA9=\xC3\xA9",
+        "<area shape='rect' coords='0,0,1,1' caf\xC3\xA9='\xC3\xA9'>"},
+       {first, "<area href='#01' alt='' caf\xC3\xA9='&#233;' shape='polygon' coords='10,1,15,1,15,5'>",
+        "<area shape='rect' coords='0,0,1,1' caf\xC3\xA9='&#233;'>"},
+       0},
+      {"references without their ;",
+       "",
+       "<area href='#01' alt='Tom &amp Jerry' title='a &lt b &gt' data-q='?x=1&ampy=2&amp=3' "
+       "shape='polygon' coords='10,1,15,1,15,5'>",
+       {"#00", "#01 'Tom & Jerry' title=a < b > data-q=?x=1&ampy=2&amp=3"},
+       {first,
+        "<area href='#01' alt='Tom &#38; Jerry' title='a &#60; b &#62;' "
+        "data-q='?x=1&#38;ampy=2&#38;amp=3' "
+        "shape='polygon' coords='10,1,15,1,15,5'>"},
+       0},
+  };
+  // A handler or a javascript: link as a browser would take it: its name after a blank
+  // or a quote, not after "=".
+  const std::regex liveAttribute(R"([\s'"/](on[a-z]+\s*=|href\s*=\s*['"]?\s*javascript:))",
+                                 std::regex::icase);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::string page = row.before +
+                             "<html><body><img src='/pics/plan.png' border=0 usemap='#plan.png'><map "
+                             "name='plan.png'>\r\n\r\n" +
+                             first + "\r\n" + row.after + "\r\n\r\n</map></body></html>\r\n";
+    state = DocumentState();
+    AddImage("/pics/plan.png");
+    files.files["/pics/plan.htm"] = page;
+    state.MapPath = "/pics/plan.htm";
+    doc.LoadDocument();
+    std::vector<std::string> read;
+    for (const engine::ContourTitle& title : model.Titles()) {
+      std::string area = "#" + title.number;
+      if (!title.title.empty()) area += " '" + title.title + "'";
+      if (!title.own.Href().empty()) area += " href=" + title.own.Href();
+      for (const engine::KeptAttribute& a : title.own.Attributes())
+        area += " " + a.name + (a.value ? "=" + *a.value : "");
+      read.push_back(area);
+    }
+    read.insert(read.end(), state.KeptAreas.begin(), state.KeptAreas.end());
+    EXPECT_EQ(read, row.read);
+
+    model.LetChanged(true);
+    ASSERT_TRUE(doc.SaveMap());
+    const std::string saved = files.files["/pics/plan.htm"];
+    const std::vector<std::string> lines = SplitCrLf(saved);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 2, lines.end() - 3), row.saved);
+    const auto found = std::distance(std::sregex_iterator(saved.begin(), saved.end(), liveAttribute),
+                                     std::sregex_iterator());
+    EXPECT_EQ(found, row.liveParts);
+  }
 }
 
 // The map names its picture by a URL of the picture's path, so that a name with "#"

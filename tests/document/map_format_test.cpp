@@ -28,7 +28,14 @@ TEST(DecodeHtmlTest, DecodesReferencesAndLeavesTheRest) {
       {"K&#248;benhavn",
        "K\xC3\xB8"
        "benhavn"},
-      {"R&D and &amp without end", "R&D and &amp without end"},
+      // Without its ";", a name that browsers take so is decoded unless a letter, a
+      // digit or "=" follows: "&ampy=2" in a query stays.
+      {"R&D and &amp without end", "R&D and & without end"},
+      {"Tom &amp", "Tom &"},
+      {"&lt&gt&quot", "<>\""},
+      {"&AMP; &LT &GT; &QUOT", "& < > \""},
+      {"?x=1&ampy=2&amp=3&lt9&gt;", "?x=1&ampy=2&amp=3&lt9>"},
+      {"&apos &Amp &nbsp &#65", "&apos &Amp &nbsp &#65"},
       {"&nbsp; &unknown; &#; &#xZZ;", "&nbsp; &unknown; &#; &#xZZ;"},
       {"&#" + std::string(28, '0') + "65; &#" + std::string(29, '0') + "65;",  // the ";" too far off
        "A &#" + std::string(29, '0') + "65;"},
@@ -76,6 +83,169 @@ TEST(TagReaderTest, ReadsAttributesAsABrowserDoes) {
   EXPECT_EQ(*twice[0].Attribute("alt"), "first");
 }
 
+// A tag's attributes as a browser's tokenizer splits them: a name may begin with "=",
+// a "/" ends it, and a blank and "=" after a name give it its value.
+TEST(TagReaderTest, SplitsAttributesAsABrowserDoes) {
+  struct Row {
+    const char* label;
+    std::string tag;
+    std::vector<engine::KeptAttribute> attributes;
+  };
+  using A = engine::KeptAttribute;
+  const Row rows[] = {
+      {"a name beginning with =",
+       "<area alt='x' =onmouseover='alert(1)'>",
+       {A{"alt", "x"}, A{"=onmouseover", "alert(1)"}}},
+      {"= after a value without a blank",
+       "<area alt='x'=href='javascript:y'>",
+       {A{"alt", "x"}, A{"=href", "javascript:y"}}},
+      {"= right after the tag name and after a /",
+       "<area =a='1'/=b/>",
+       {A{"=a", "1"}, A{"=b", std::nullopt}}},
+      {"an unquoted value runs past a /", "<area a=1/=b/>", {A{"a", "1/=b/"}}},
+      {"a lone = between attributes", "<p a=1 = b=2>", {A{"a", "1"}, A{"=", std::nullopt}, A{"b", "2"}}},
+      {"a blank and = after a name give it its value",
+       "<area onclick =x href\n=\n'y'>",
+       {A{"onclick", "x"}, A{"href", "y"}}},
+      {"a / ends a name",
+       "<area x/href='h' a/b=c>",
+       {A{"x", std::nullopt}, A{"href", "h"}, A{"a", std::nullopt}, A{"b", "c"}}},
+      {"quotes and < in a name",
+       "<area a\"b='1' c'd=2 <e=3>",
+       {A{"a\"b", "1"}, A{"c'd", "2"}, A{"<e", "3"}}},
+      {"outside ASCII", "<area caf\xC3\xA9='x'>", {A{"caf\xC3\xA9", "x"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const auto tags = AllTags(row.tag);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].Attributes(), row.attributes);
+  }
+  const auto tags = AllTags("<area =href='javascript:x' =alt='a'>");
+  EXPECT_EQ(tags[0].Attribute("href"), std::nullopt);
+  EXPECT_EQ(tags[0].Attribute("alt"), std::nullopt);
+}
+
+// Where a browser sees text, not tags: the tags the reader gives are the ones a
+// browser's tokenizer gives.
+TEST(TagReaderTest, SkipsWhatABrowserReadsAsText) {
+  struct Row {
+    const char* label;
+    std::string text;
+    std::vector<std::string> names;  // of the tags read
+  };
+  const Row rows[] = {
+      {"textarea", "<textarea><area></textarea><b>", {"textarea", "/textarea", "b"}},
+      {"title, its end tag in capitals with a blank",
+       "<TITLE><area></TiTlE ><b>",
+       {"title", "/title", "b"}},
+      {"an end tag with attributes", "<style><area></style x='>'><b>", {"style", "/style", "b"}},
+      {"an end tag ending in /", "<xmp><area></xmp/><b>", {"xmp", "/xmp", "b"}},
+      {"no end tag: a longer name",
+       "<iframe><area></iframex><area></iframe><b>",
+       {"iframe", "/iframe", "b"}},
+      {"no end tag: another element's",
+       "<noembed></noframes><area></noembed><b>",
+       {"noembed", "/noembed", "b"}},
+      {"noframes", "<noframes><area></noframes>", {"noframes", "/noframes"}},
+      {"noscript", "<noscript><area></noscript>", {"noscript", "/noscript"}},
+      {"self-closing: text all the same", "<textarea/><area></textarea>", {"textarea", "/textarea"}},
+      {"no end tag at all", "<textarea><area><map>", {"textarea"}},
+      {"plaintext never ends", "<plaintext><area></plaintext><b>", {"plaintext"}},
+      {"an end tag with no start", "</textarea><area>", {"/textarea", "area"}},
+      {"script", "<script>a<b><area></script><b>", {"script", "/script", "b"}},
+      {"script, escaped: its end tag still ends it",
+       "<script><!--<area></script><b>",
+       {"script", "/script", "b"}},
+      {"script, an inner script in the escape hides the end tag",
+       "<script><!--<script></script><area>--></script><b>",
+       {"script", "/script", "b"}},
+      {"script, --> ends the inner script",
+       "<script><!--<script>--></script><b>",
+       {"script", "/script", "b"}},
+      {"script, the inner script closed, the end tag counts",
+       "<script><!--<script></script></script><b>",
+       {"script", "/script", "b"}},
+      {"script, <!--> is no escape", "<script><!--></script><b>", {"script", "/script", "b"}},
+      {"script, the inner script needs a blank, / or > after its name",
+       "<script><!--<scripts></script><b>",
+       {"script", "/script", "b"}},
+      {"script, never ended", "<script><!--<script></script><area>", {"script"}},
+      {"<! and no --", "<!x <area>><b>", {"b"}},
+      {"doctype", "<!DOCTYPE html \"<area>\"><b>", {"b"}},
+      {"CDATA ends at its first >", "<![CDATA[ <area> ]]><b>", {"b"}},
+      {"<?", "<?x <area>?><b>", {"b"}},
+      {"</ and a blank", "</ <area>><b>", {"b"}},
+      {"</ and a digit", "</1 <area><b>", {"b"}},
+      {"</> is nothing", "</><area>", {"area"}},
+      {"< and no letter is text", "< area><1><b>", {"b"}},
+      {"a bogus comment never ended", "<!x <area", {}},
+      {"<!--> closes at once", "<!--><area>-->", {"area"}},
+      {"<!---> closes at once", "<!---><area>-->", {"area"}},
+      {"<!----> closes", "<!----><area>", {"area"}},
+      {"--!> closes", "<!-- x --!><area>", {"area"}},
+      {"--> after --!", "<!-- --!--><area>", {"area"}},
+      {"-- > does not close", "<!-- -- ><area>--><b>", {"b"}},
+      {"the opener's dashes do not close", "<!--!><area>--><b>", {"b"}},
+      {"<!-- inside a comment", "<!-- <!-- <area> --><b>", {"b"}},
+      {"a comment never ended", "<!-- <area>", {}},
+      {"a tag name begins with an ASCII letter", "<\xC3\xA9 <area>", {"area"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    std::vector<std::string> names;
+    for (const HtmlTag& tag : AllTags(row.text)) names.push_back(tag.name);
+    EXPECT_EQ(names, row.names);
+  }
+}
+
+// The map writes what it kept as a browser read it: names as they stand (a name takes
+// no reference), values and other characters outside ASCII as references.
+TEST(KeptAttributesTextTest, NamesStandAsRead) {
+  struct Row {
+    const char* label;
+    std::vector<engine::KeptAttribute> attributes;
+    std::string text;
+  };
+  using A = engine::KeptAttribute;
+  const Row rows[] = {
+      {"plain", {A{"title", "T's"}, A{"nohref", std::nullopt}}, " title='T&#39;s' nohref"},
+      {"outside ASCII", {A{"caf\xC3\xA9", "\xC3\xA9"}}, " caf\xC3\xA9='&#233;'"},
+      {"controls", {A{"a\x01", "x"}}, " a\x01='x'"},
+      {"a name beginning with =", {A{"=onmouseover", "alert(1)"}}, " =onmouseover='alert(1)'"},
+      // "onclick =alert(1)" would give onclick that value.
+      {"= after a bare name",
+       {A{"onclick", std::nullopt}, A{"=alert(1)", std::nullopt}},
+       " onclick /=alert(1)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const std::string text = KeptAttributesText(row.attributes);
+    EXPECT_EQ(text, row.text);
+    // Read back, the tag has the same attributes.
+    const std::string tag = "<area alt=''" + text + " shape='polygon'>";
+    const auto tags = AllTags(tag);
+    ASSERT_EQ(tags.size(), 1u);
+    std::vector<engine::KeptAttribute> back = tags[0].Attributes();
+    ASSERT_EQ(back.size(), row.attributes.size() + 2);
+    EXPECT_EQ(std::vector<A>(back.begin() + 1, back.end() - 1), row.attributes);
+  }
+  // Bytes that are no UTF-8 become U+FFFD, so that the map stays UTF-8.
+  EXPECT_EQ(KeptAttributesText({A{"a\xFF", "x"}}), " a\xEF\xBF\xBD='x'");
+}
+
+TEST(AsciiTagTest, ReferencesOutsideNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"<area shape='rect' alt='K\xC3\xBC\x01' coords=0,0,1,1>",
+       "<area shape='rect' alt='K&#252;&#1;' coords=0,0,1,1>"},
+      {"<area caf\xC3\xA9='\xC3\xA9' t=\xC3\xA9 \xC3\xA9>",
+       "<area caf\xC3\xA9='&#233;' t=&#233; \xC3\xA9>"},
+      {"<area x='1'\xC3\xA9=2/\xC3\xA9>", "<area x='1'\xC3\xA9=2/&#233;>"},  // an unquoted value runs on
+      {"<area =\xC3\xA9 a\tb>", "<area =\xC3\xA9 a\tb>"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(AsciiTag(in), out) << in;
+}
+
 // Pages built to be slow: a reader that looked far ahead at each "&" would take many
 // minutes here, one that kept every tag and attribute a gigabyte.
 TEST(ReadMapTextTest, HostilePagesReadInLinearTimeAndSpace) {
@@ -94,6 +264,15 @@ TEST(ReadMapTextTest, HostilePagesReadInLinearTimeAndSpace) {
   const MapContent many = ReadMapText(tags);
   ASSERT_EQ(many.polygons.size(), 1u);
   EXPECT_EQ(many.polygons[0].points, (std::vector<ContourPoint>{{2, 2}}));
+
+  // Many comments and elements of text, none of whose ends is looked for past the next.
+  std::string texts = img;
+  for (int i = 0; i < 1'000'000; ++i) texts += "<!-- a --><!x>";
+  for (int i = 0; i < 50'000; ++i) texts += "<textarea>b</textarea><script><!--c--></script>";
+  texts += "<area shape=polygon coords=3,3></map>";
+  const MapContent text = ReadMapText(texts);
+  ASSERT_EQ(text.polygons.size(), 1u);
+  EXPECT_EQ(text.polygons[0].points, (std::vector<ContourPoint>{{3, 3}}));
 }
 
 TEST(ParseCoordsTest, AcceptsOnlyWholePairsInRange) {
