@@ -119,7 +119,7 @@ TEST_F(ImageLoaderTest, ReadsRasterFormatsByContent) {
 
 // The content chooses the reader, whatever the name: the picture loads under its own
 // name, under a map's name and with its name in upper case.
-TEST_F(ImageLoaderTest, ReadsEveryFormatTheSaveGuardKnows) {
+TEST_F(ImageLoaderTest, ReadsEveryFormatOnItsList) {
   for (const testing::PictureFile& file : testing::EveryPictureFile()) {
     const QString own = QString::fromLatin1(file.name);
     for (const QString& name : {own, QStringLiteral("picture.htm"), own.toUpper()}) {
