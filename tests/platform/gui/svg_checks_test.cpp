@@ -513,7 +513,9 @@ TEST_F(SvgTest, AnSvgzIsInflatedUnderTheCap) {
     SCOPED_TRACE(row.label);
     const PictureLoad load = LoadPictureData(row.bytes, "pic.svgz", {}, limits);
     EXPECT_EQ(load.reason, row.reason) << load.message.toStdString();
-    if (row.reason.isEmpty() && load.ok()) EXPECT_EQ(load.image.pixel(1, 3), kRed);
+    if (row.reason.isEmpty() && load.ok()) {
+      EXPECT_EQ(load.image.pixel(1, 3), kRed);
+    }
   }
   // At the real cap, 300 MB of blanks in 300 kB: refused at 64 MB, before the broken
   // stream past it is reached.
