@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,6 +23,7 @@
 #include "platform/gui/gif_decoder.h"
 #include "platform/gui/metafile_converter.h"
 #include "platform/gui/picture_checks.h"
+#include "platform/gui/svg_checks.h"
 
 namespace morvane::gui {
 namespace {
@@ -51,6 +54,8 @@ QImage FlattenOverWhite(QImage image) {
 }
 
 QString OutOfMemory() { return QStringLiteral("not enough memory for the picture"); }
+
+QString CannotDecode() { return QStringLiteral("the picture cannot be decoded"); }
 
 PictureLoad Failed(const QString& name, const QString& reason) {
   return {{}, reason, QStringLiteral("Cannot load the image \"%1\": %2.").arg(name, reason)};
@@ -136,7 +141,7 @@ std::optional<PictureLoad> ReadThroughReader(QImageReader& reader, const QString
   if (!reader.read(&image) || image.isNull()) {
     QString reason = reader.errorString();
     if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
-      reason = QStringLiteral("the picture cannot be decoded");
+      reason = CannotDecode();
     }
     if (direct != nullptr) *direct = {};
     return Failed(fileName, reason);
@@ -169,6 +174,46 @@ PictureLoad Decoded(QImage image, const std::uint32_t* target, bool complete, co
   return {image, {}, {}};
 }
 
+// An SVG, once checked, drawn over white at its own size straight into the memory the
+// picture is handed on in (direct's, when given): one picture's memory, where the
+// reader's transparent picture and its flattened copy would take two.
+PictureLoad DecodeSvg(const QByteArray& bytes, const QString& fileName, const PictureLimits& limits,
+                      core::RgbImage* direct, bool* decodedInto) {
+  const SvgText svg = CheckedSvg(bytes, limits);
+  if (!svg.reason.isEmpty()) return Failed(fileName, svg.reason);
+  QSvgRenderer renderer;
+  if (!renderer.load(svg.text)) return Failed(fileName, CannotDecode());
+  const QSize size = renderer.defaultSize();
+  if (size.isEmpty()) return Failed(fileName, CannotDecode());
+  if (size.width() > limits.maxSide || size.height() > limits.maxSide) {
+    return Failed(fileName, TooLarge(limits.maxSide));
+  }
+  // The pictures it holds stay decoded beside it while it is drawn.
+  if (qint64{size.width()} * size.height() + svg.heldPixels > qint64{limits.maxSide} * limits.maxSide) {
+    return Failed(fileName, QStringLiteral("the SVG and the pictures it holds are larger than %1 x %1 "
+                                           "pixels together")
+                                .arg(limits.maxSide));
+  }
+  QImage canvas;
+  if (direct != nullptr) {
+    *direct = core::RgbImage(size.width(), size.height());  // white
+    canvas = QImage(reinterpret_cast<uchar*>(direct->pixels.data()), size.width(), size.height(),
+                    qsizetype{size.width()} * 4, QImage::Format_RGB32);
+  } else {
+    canvas = QImage(size, QImage::Format_RGB32);
+    if (canvas.isNull()) return Failed(fileName, OutOfMemory());
+    canvas.fill(0xffffffffu);
+  }
+  QPainter painter(&canvas);
+  renderer.render(&painter);
+  painter.end();
+  if (direct != nullptr) {
+    *decodedInto = true;
+    return {};
+  }
+  return {canvas, {}, {}};
+}
+
 // The decoding that LoadPictureData and LoadRgbPicture share; the picture comes as
 // decoded, not yet flattened. With direct, a 32-bit picture is decoded straight into
 // direct's memory where the decoder allows; then *decodedInto is set and the image
@@ -187,8 +232,10 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
     if (converted.image.isNull()) return Failed(fileName, converted.reason);
     return {converted.image, {}, {}};
   }
-  if (kind == core::PictureFormat::kNone)
-    return Failed(fileName, QStringLiteral("Unsupported image format"));
+  if (kind == core::PictureFormat::kSvg || kind == core::PictureFormat::kSvgz)
+    return DecodeSvg(bytes, fileName, limits, direct, decodedInto);
+  // Pictures the guard knows and no reader here takes are refused as text is.
+  if (!core::IsReadFormat(kind)) return Failed(fileName, QStringLiteral("Unsupported image format"));
 
   if (kind == core::PictureFormat::kDib) bytes = WithBmpFileHeader(bytes);
   const QByteArray format = ReaderFormat(kind);
@@ -202,6 +249,8 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
   }
   const QString damaged = QStringLiteral("the image data is damaged");
   const bool complete = Complete(bytes, format);
+  // Cut short, an XBM would be read as a whole white picture first.
+  if (!complete && format == "xbm") return Failed(fileName, QStringLiteral("the file is incomplete"));
   if (complete && !DataSound(bytes, format)) return Failed(fileName, damaged);
   QImage image;
   std::uint32_t* target = nullptr;

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/picture_files.h"
+#include "tests/support/picture_heads.h"
 #include "tests/support/picture_of_each_format.h"
 #include "tests/support/picture_rows.h"
 
@@ -793,6 +794,57 @@ TEST_F(MorvaneTraceTest, NoPictureTheProgramReadsIsReplacedByAMap) {
     for (const QString& file : {own, upper, named})
       EXPECT_EQ(ReadFile(file), picture.bytes.toStdString());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
+  }
+}
+
+// The guard knows every picture, also one the tool cannot read: --output onto it exits
+// with the refusal of a map not written and leaves it as it was.
+TEST_F(MorvaneTraceTest, NoPictureTheGuardKnowsIsReplacedByAMap) {
+  for (const morvane::testing::PictureHead& picture : morvane::testing::EveryUnreadPictureHead()) {
+    SCOPED_TRACE(picture.what);
+    const QString target = Path("pic_v3.bmp");
+    ASSERT_TRUE(morvane::testing::WriteFile(
+        target, QByteArray(picture.head.data(), static_cast<qsizetype>(picture.head.size()))));
+    const Result r = RunTool({"create", Path("two.png"), "--output", target});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("The map was not saved: \"" + target.toStdString() +
+                         "\" holds a picture, which a map never replaces."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(target), picture.head);
+  }
+}
+
+// An SVG that names another file is refused before anything reads it: no outline of
+// another picture, named by its path or by a name in the working folder, and no wait on
+// a pipe.
+TEST_F(MorvaneTraceTest, AnSvgThatNamesAnotherFileIsNotTraced) {
+  ASSERT_EQ(::mkfifo(Path("pipe").toLocal8Bit().constData(), 0600), 0);
+  const auto svg = [](const QString& href) {
+    return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+            "width='10' height='5'><image width='10' height='5' xlink:href='" +
+            href + "'/></svg>")
+        .toUtf8();
+  };
+  struct Case {
+    const char* what;
+    QString href;
+  };
+  const Case cases[] = {
+      {"another picture by its path", Path("two.png")},
+      {"another picture by a name in the working folder", "two.png"},
+      {"a pipe", Path("pipe")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(morvane::testing::WriteFile(Path("pic.svg"), svg(c.href)));
+    const Result r = RunTool({"create", Path("pic.svg")}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("the SVG refers to the file \"" + c.href.toStdString() +
+                         "\"; only pictures held inside the SVG are drawn"),
+              std::string::npos)
+        << r.err;
   }
 }
 
