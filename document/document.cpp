@@ -419,8 +419,9 @@ void Document::OpenFile() {
   // knows by its content, opens as a picture whatever its name.
   const bool picture = core::LooksLikePicture(files_.ReadStart(chosen, core::kPictureHeadBytes));
   const bool mapName = IsMapFile(chosen) && !MatchesPatterns(chosen, kImagePatterns);
-  const bool image = picture || (!mapName && (dialog_.FilterIndex == 1 ||
-                                              (dialog_.FilterIndex != 2 && !IsMapFile(chosen))));
+  const bool image =
+      picture ||
+      (!mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen))));
   if (image) {
     state_.ImagePath = chosen;
     state_.MapPath.clear();

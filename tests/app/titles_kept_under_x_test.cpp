@@ -102,12 +102,13 @@ TEST(TitlesKeptUnderX, APictureOpensWithTheMapBesideItWhoseSrcIsRelative) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     DesignersFolder d;
-    std::unique_ptr<app::MainWindow> w = d.Start(row.commandLine ? std::vector{d.picture}
-                                                                 : std::vector<std::string>{});
+    std::unique_ptr<app::MainWindow> w =
+        d.Start(row.commandLine ? std::vector{d.picture} : std::vector<std::string>{});
     if (!row.commandLine) ASSERT_TRUE(OpenThroughTheDialog(*w, d.picture));
     ASSERT_TRUE(XInput::WaitUntil([&] { return w->Host().Model().ImageShown(); }));
     EXPECT_EQ(w->Host().State().ImagePath, d.picture);
-    EXPECT_EQ(w->Host().Model().TitleEntries(), (std::vector<std::string>{"#00  Kitchen", "kitchen.html  Hall"}));
+    EXPECT_EQ(w->Host().Model().TitleEntries(),
+              (std::vector<std::string>{"#00  Kitchen", "kitchen.html  Hall"}));
     EXPECT_FALSE(Statistics(*w).contains(QStringLiteral(" 0 points"))) << Statistics(*w).toStdString();
     EXPECT_TRUE(d.Boxes().empty());
   }
@@ -203,10 +204,11 @@ TEST(TitlesKeptUnderX, AMapWhosePictureIsMissingSaysWhich) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     DesignersFolder d;
-    const std::string gone = d.folder.folder.Write(
-        "gone.htm", "<html><body><img src='moved.gif' border=0 usemap='#m'><map name='m'>\r\n"
-                    "<area href='#00' alt='Hall' shape='polygon' coords='1,1,9,1,9,9'>\r\n"
-                    "</map></body></html>\r\n");
+    const std::string gone =
+        d.folder.folder.Write("gone.htm",
+                              "<html><body><img src='moved.gif' border=0 usemap='#m'><map name='m'>\r\n"
+                              "<area href='#00' alt='Hall' shape='polygon' coords='1,1,9,1,9,9'>\r\n"
+                              "</map></body></html>\r\n");
     const std::string before = ReadAll(gone);
     std::unique_ptr<app::MainWindow> w =
         d.Start(row.atStart ? std::vector{gone} : std::vector{d.picture});
@@ -248,7 +250,8 @@ TEST(TitlesKeptUnderX, APictureTypedUnderTheHtmlFilterOpensAsAPicture) {
   EXPECT_EQ(w->Host().State().ImagePath, d.picture);
   EXPECT_EQ(w->Host().State().MapPath, "");
   EXPECT_TRUE(w->Host().Model().ImageShown());
-  EXPECT_EQ(w->Host().Model().TitleEntries(), (std::vector<std::string>{"#00  Kitchen", "kitchen.html  Hall"}));
+  EXPECT_EQ(w->Host().Model().TitleEntries(),
+            (std::vector<std::string>{"#00  Kitchen", "kitchen.html  Hall"}));
   EXPECT_TRUE(d.Boxes().empty());
 }
 

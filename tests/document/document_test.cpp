@@ -974,11 +974,12 @@ TEST_F(DocumentTest, ARelativeSrcNamesThePictureFromTheMapsFolder) {
     AddImage(c.image);
     AddImage("/site/b.gif");
     const std::string map = DefaultMapPath(c.image);
-    files.files[map] = "<html><body><img src='" + c.src +
-                       "' border=0 usemap='#a'><map name='a'>\r\n"
-                       "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
-                       "<area href='kitchen.html' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>\r\n"
-                       "</map></body></html>\r\n";
+    files.files[map] =
+        "<html><body><img src='" + c.src +
+        "' border=0 usemap='#a'><map name='a'>\r\n"
+        "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
+        "<area href='kitchen.html' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>\r\n"
+        "</map></body></html>\r\n";
     state = DocumentState();
     state.ImagePath = c.image;
     doc.LoadDocument();
@@ -1027,15 +1028,22 @@ TEST_F(DocumentTest, ASaveOverAMapItDidNotReadAsksFirst) {
   const Case cases[] = {
       {"titles, No", mapNaming("/old/site/a.gif", titled), false, {kAnswerNo}, true, false},
       {"titles, Yes", mapNaming("/old/site/a.gif", titled), false, {kAnswerYes}, true, true},
-      {"titles, Stop on Error on, No", mapNaming("/old/site/a.gif", titled), true, {kAnswerNo}, true, false},
+      {"titles, Stop on Error on, No",
+       mapNaming("/old/site/a.gif", titled),
+       true,
+       {kAnswerNo},
+       true,
+       false},
       {"a link of an area's own",
-       mapNaming("/old/site/a.gif", "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>"),
+       mapNaming("/old/site/a.gif",
+                 "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>"),
        false,
        {kAnswerNo},
        true,
        false},
       {"an attribute the program does not write",
-       mapNaming("/old/site/a.gif", "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,4'>"),
+       mapNaming("/old/site/a.gif",
+                 "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,4'>"),
        false,
        {kAnswerNo},
        true,
@@ -1110,9 +1118,24 @@ TEST_F(DocumentTest, ATraceAsksBeforeItReplacesTitlesAndLinks) {
        {},
        false,
        true},
-      {"a title, Yes", {ContourTitle("00"), ContourTitle("01", "Hall", true)}, {}, {kAnswerYes}, true, true},
-      {"a title, No", {ContourTitle("00"), ContourTitle("01", "Hall", true)}, {}, {kAnswerNo}, true, false},
-      {"a link of its own", {ContourTitle("00", "", true, "kitchen.html")}, {}, {kAnswerNo}, true, false},
+      {"a title, Yes",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerYes},
+       true,
+       true},
+      {"a title, No",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+      {"a link of its own",
+       {ContourTitle("00", "", true, "kitchen.html")},
+       {},
+       {kAnswerNo},
+       true,
+       false},
       {"an attribute a map gave",
        {ContourTitle("00", "", true, "", {{"target", "_blank"}})},
        {},
