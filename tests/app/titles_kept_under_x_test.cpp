@@ -104,7 +104,9 @@ TEST(TitlesKeptUnderX, APictureOpensWithTheMapBesideItWhoseSrcIsRelative) {
     DesignersFolder d;
     std::unique_ptr<app::MainWindow> w =
         d.Start(row.commandLine ? std::vector{d.picture} : std::vector<std::string>{});
-    if (!row.commandLine) ASSERT_TRUE(OpenThroughTheDialog(*w, d.picture));
+    if (!row.commandLine) {
+      ASSERT_TRUE(OpenThroughTheDialog(*w, d.picture));
+    }
     ASSERT_TRUE(XInput::WaitUntil([&] { return w->Host().Model().ImageShown(); }));
     EXPECT_EQ(w->Host().State().ImagePath, d.picture);
     EXPECT_EQ(w->Host().Model().TitleEntries(),
@@ -212,7 +214,9 @@ TEST(TitlesKeptUnderX, AMapWhosePictureIsMissingSaysWhich) {
     const std::string before = ReadAll(gone);
     std::unique_ptr<app::MainWindow> w =
         d.Start(row.atStart ? std::vector{gone} : std::vector{d.picture});
-    if (!row.atStart) ASSERT_TRUE(OpenThroughTheDialog(*w, gone));
+    if (!row.atStart) {
+      ASSERT_TRUE(OpenThroughTheDialog(*w, gone));
+    }
     const QString said = QStringLiteral("The map \"%1\" shows the picture \"%2\", which was not found.")
                              .arg(QString::fromStdString(gone),
                                   QString::fromStdString(d.folder.folder.File("moved.gif")));
