@@ -278,8 +278,13 @@ void EditSurface::ucScopel_MouseDown(int button, int, double x, double y) {
       return;
     }
     case ClickAction::CreateFromPoint:
-      host_.PrepareEngine();
       mode_ = step.next;
+      // The trace replaces the contours: a No keeps them, and ends the mode as Esc does.
+      if (!host_.Doc().ConfirmReplaceContours()) {
+        SetCursor({});
+        return;
+      }
+      host_.PrepareEngine();
       host_.Runs().CreateContourAtPoint(px, py);
       return;
     case ClickAction::AddContour: {

@@ -180,6 +180,13 @@ std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const
   return lines;
 }
 
+// The question before a save replaces a map that holds the user's work.
+constexpr std::string_view kOverwriteQuestion =
+    "The file was changed from another way.\r\nAre you sure you want to overwrite?";
+// The question before a trace replaces contours that hold the user's work.
+constexpr std::string_view kReplaceQuestion =
+    "The current contours have titles or links.\r\nAre you sure you want to replace them?";
+
 // What the status bar says when a batch ends: the images processed, and the maps kept
 // because they hold the user's work.
 std::string BatchEndText(int processed, const std::vector<std::string>& kept) {
@@ -287,6 +294,18 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
     }
   }
 
+  // A map at the default map path that the document did not read (its src names another
+  // picture, or none the reader took) holds work of the user's that this save would
+  // drop: asked about as the batch asks, whatever Stop on Error says.
+  if (!inBatch && state_.MapPath.empty() && target != mapHeld_ && files_.FileExists(target)) {
+    const std::optional<std::string> existing = files_.ReadText(target);
+    if (existing && HoldsUsersWork(ReadMapText(*existing))) {
+      roles_.prompts.Beep(core::kBeepWarning);
+      if (roles_.prompts.Ask(std::string(kOverwriteQuestion), Buttons::YesNo) != kAnswerYes)
+        return SaveOutcome::kDeclined;
+    }
+  }
+
   const std::string_view templ = roles_.menus.CentroidChecked() ? kCentroidAreaTemplate : kAreaTemplate;
   std::vector<std::string> lines =
       MapAreaLines(model_.Points(), model_.NumberFormat(), model_.Titles(), templ);
@@ -304,6 +323,7 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
     Report("The map could not be saved to \"" + target + "\": " + error);
     return SaveOutcome::kFailed;
   }
+  mapHeld_ = target;
   model_.LetChanged(false);
   roles_.commands.StateChanged();
   return SaveOutcome::kWritten;
@@ -370,6 +390,16 @@ core::DialogAnswer Document::ConfirmSaveChanges() {
   return answer;
 }
 
+bool Document::ConfirmReplaceContours() {
+  const std::vector<engine::ContourTitle>& titles = model_.Titles();
+  const bool usersWork = std::any_of(titles.begin(), titles.end(), [](const engine::ContourTitle& t) {
+    return !t.title.empty() || !t.own.Empty();
+  });
+  if (!usersWork) return true;
+  roles_.prompts.Beep(core::kBeepWarning);
+  return roles_.prompts.Ask(std::string(kReplaceQuestion), Buttons::YesNo) == kAnswerYes;
+}
+
 void Document::OpenFile() {
   if (ConfirmSaveChanges() == kAnswerCancel) return;
   dialog_.FileFlags =
@@ -385,10 +415,13 @@ void Document::OpenFile() {
   const std::string chosen = dialog_.FileName;
   // The image filter opens an image, the HTML filter a map; under All Files the name
   // decides. A name typed into the dialog is not held to the filter, so a map's name
-  // that is no image's opens as a map under any filter.
+  // that is no image's opens as a map under any filter, and a picture, which the loader
+  // knows by its content, opens as a picture whatever its name.
+  const bool picture = core::LooksLikePicture(files_.ReadStart(chosen, core::kPictureHeadBytes));
   const bool mapName = IsMapFile(chosen) && !MatchesPatterns(chosen, kImagePatterns);
   const bool image =
-      !mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen)));
+      picture ||
+      (!mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen))));
   if (image) {
     state_.ImagePath = chosen;
     state_.MapPath.clear();
@@ -472,7 +505,10 @@ bool Document::LoadImageFile(bool keepScroll) {
     runs_.ReshowImage();
     return true;
   }
-  if (!files_.FileExists(state_.ImagePath)) return false;
+  if (!files_.FileExists(state_.ImagePath)) {
+    TellPictureNotFound();
+    return false;
+  }
   core::RgbImage image;
   std::string message;
   if (!images_.LoadPicture(state_.ImagePath, image, message)) {
@@ -487,9 +523,25 @@ bool Document::LoadImageFile(bool keepScroll) {
   return true;
 }
 
+void Document::TellPictureNotFound() {
+  if (mapWithoutPicture_.empty()) return;
+  const std::string map = std::exchange(mapWithoutPicture_, std::string());
+  // The recent files hold what opens: the map leaves them as a file that is gone does,
+  // so that the next start does not open it again to nothing.
+  std::vector<std::string> recent = model_.RecentFiles();
+  const auto listed = std::find(recent.begin(), recent.end(), map);
+  if (listed != recent.end()) {
+    recent.erase(listed);
+    model_.LetRecentFiles(std::move(recent));
+  }
+  Report("The map \"" + map + "\" shows the picture \"" + state_.ImagePath + "\", which was not found.");
+}
+
 void Document::LoadImageMapFile() {
   state_.ImageSrc.clear();
   state_.KeptAreas.clear();
+  mapHeld_.clear();
+  mapWithoutPicture_.clear();
   std::string path = state_.MapPath;
   std::optional<std::string> requiredSrc;
   // A folder at the map path is no missing map: reading it says why it cannot be read.
@@ -505,19 +557,25 @@ void Document::LoadImageMapFile() {
     if (!unreadable.empty()) Report("Cannot read the map \"" + path + "\": " + unreadable + ".");
     return;
   }
-  const MapContent map = ReadMapText(*text, requiredSrc);
+  // A relative src names a picture from the folder of the map that holds it, as a
+  // browser reads it, also when the map was found beside the picture.
+  const std::string folder = FolderOf(path);
+  const MapContent map = ReadMapText(*text, requiredSrc, folder);
   if (!map.hasImage || map.usemap.empty()) return;
   state_.ImageSrc = map.src;
   // The src is a URL of the image's path; maps of earlier versions named the path as
   // it stands.
-  const std::string folder = FolderOf(state_.MapPath);
   state_.ImagePath = common::ResolveRelativePath(PathOfSrc(map.src), folder);
   if (!files_.FileExists(state_.ImagePath)) {
     const std::string asWritten = common::ResolveRelativePath(map.src, folder);
     if (files_.FileExists(asWritten)) state_.ImagePath = asWritten;
   }
-  if (!files_.FileExists(state_.ImagePath)) return;
+  if (!files_.FileExists(state_.ImagePath)) {
+    mapWithoutPicture_ = path;
+    return;
+  }
   if (!map.hasMapBlock) return;
+  mapHeld_ = path;
   state_.KeptAreas = map.keptAreas;
 
   const std::size_t n = map.polygons.size();

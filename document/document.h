@@ -70,6 +70,10 @@ class Document {
   void OpenRecentFile(int index);
   // kAnswerNone when nothing is unsaved, else the button: Yes (after saving), No, Cancel.
   core::DialogAnswer ConfirmSaveChanges();
+  // Before a trace replaces the contours (File > Create Contour, a click of Create from
+  // Point): when they hold what no trace gives back (a title, a link of their own,
+  // attributes a map gave them), asks whether to replace them. True to go on.
+  bool ConfirmReplaceContours();
   // Puts path first in the recent files and opens it (UpdateRecentFilesMenu).
   void RememberAndOpen(const std::string& path);
   // A map path becomes MapPath, any other ImagePath with its default map path.
@@ -77,7 +81,8 @@ class Document {
   // Empties the document and loads the map and the image of the paths (NewDocument).
   void LoadDocument();
   // keepScroll: show the work picture again. Otherwise load ImagePath; a picture that
-  // cannot be read is reported and leaves an empty document. True when shown.
+  // cannot be read is reported and leaves an empty document, and so is the picture of a
+  // map that is not there (the map then leaves the recent files). True when shown.
   bool LoadImageFile(bool keepScroll);
   void LoadImageMapFile();
   // A dropped file's kind: by its name, as every way in takes it, and then by its first
@@ -112,6 +117,8 @@ class Document {
   void MoveRecentFileFirst(int index, bool reload);
   // Shows a failure, or during a batch gathers it for one message at the end.
   void Report(const std::string& failure);
+  // The picture of the map just read is not there: says which, once.
+  void TellPictureNotFound();
 
   DocumentModel& model_;
   DocumentState& state_;
@@ -124,6 +131,12 @@ class Document {
   // Set during a batch: pictures that cannot be read and maps that cannot be saved
   // are gathered instead of shown one box at a time.
   std::vector<std::string>* batchFailures_ = nullptr;
+
+  // The map file the contours were read from or last saved to, "" when none: a save to
+  // the default map path over any other map that holds the user's work asks first.
+  std::string mapHeld_;
+  // The map the reader took whose picture is not there, until LoadImageFile tells it.
+  std::string mapWithoutPicture_;
 };
 
 }  // namespace morvane::document

@@ -1010,16 +1010,347 @@ TEST_F(DocumentTest, WhichMapIsRead) {
   }
 }
 
-TEST_F(DocumentTest, AMapWhoseImageIsMissingReadsNothing) {
-  files.files["/m/a.htm"] =
-      "<img src='gone.gif' usemap='#a'><map name='a'><area shape=polygon coords=1,1></map>";
-  state.MapPath = "/m/a.htm";
-  doc.LoadDocument();
-  EXPECT_EQ(state.ImageSrc, "gone.gif");
-  EXPECT_EQ(state.ImagePath, "/m/gone.gif");
-  EXPECT_EQ(model.Points(), Points({}));
-  EXPECT_FALSE(view.pictureShown);
-  EXPECT_TRUE(view.errors.empty());  // the reader reports nothing
+// A map whose picture is not there reads nothing and says which picture it missed; the
+// map stays as it is, and leaves the recent files, so that the next start does not open
+// it to nothing again. The reader alone (morvane-trace's read) says nothing.
+TEST_F(DocumentTest, AMapWhoseImageIsMissingSaysWhich) {
+  const std::string gone =
+      "<img src='moved.gif' usemap='#a'><map name='a'><area alt='Hall' shape=polygon coords=1,1></map>";
+  struct Case {
+    const char* label;
+    std::vector<std::string> recentBefore;
+    std::function<void()> open;
+    std::vector<std::string> recentAfter;
+    bool told;
+  };
+  const Case cases[] = {
+      {"opened", {"/m/a.gif"}, [&] { doc.RememberAndOpen("/m/gone.htm"); }, {"/m/a.gif"}, true},
+      {"the recent file clicked",
+       {"/m/a.gif", "/m/gone.htm"},
+       [&] { doc.OpenRecentFile(1); },
+       {"/m/a.gif"},
+       true},
+      // As the window starts: the first recent file's paths, the map, the picture.
+      {"at the start",
+       {"/m/gone.htm", "/m/a.gif"},
+       [&] {
+         doc.SetDocumentPaths(model.RecentFiles().front());
+         doc.LoadImageMapFile();
+         doc.LoadImageFile(false);
+       },
+       {"/m/a.gif"},
+       true},
+      {"the reader alone",
+       {"/m/gone.htm", "/m/a.gif"},
+       [&] { doc.LoadImageMapFile(); },
+       {"/m/gone.htm", "/m/a.gif"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage("/m/a.gif");
+    files.files["/m/gone.htm"] = gone;
+    state = DocumentState();
+    state.MapPath = "/m/gone.htm";
+    model.LetRecentFiles(c.recentBefore);
+    view.errors.clear();
+    c.open();
+    EXPECT_EQ(state.ImageSrc, "moved.gif");
+    EXPECT_EQ(state.ImagePath, "/m/moved.gif");
+    EXPECT_EQ(model.Points(), Points({}));
+    EXPECT_FALSE(view.pictureShown);
+    if (c.told) {
+      EXPECT_EQ(view.errors, std::vector<std::string>{"The map \"/m/gone.htm\" shows the picture "
+                                                      "\"/m/moved.gif\", which was not found."});
+    } else {
+      EXPECT_TRUE(view.errors.empty());
+    }
+    EXPECT_EQ(model.RecentFiles(), c.recentAfter);
+    EXPECT_EQ(files.files["/m/gone.htm"], gone);
+    EXPECT_EQ(files.writes, 0);
+  }
+  // A map whose picture is there stays in the list and says nothing.
+  files.files["/m/moved.gif"] = "picture bytes";
+  images.sizes["/m/moved.gif"] = {4, 4};
+  view.errors.clear();
+  model.LetRecentFiles({"/m/a.gif"});
+  doc.RememberAndOpen("/m/gone.htm");
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_EQ(model.RecentFiles(), (std::vector<std::string>{"/m/gone.htm", "/m/a.gif"}));
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Hall"});
+}
+
+// A picture opened with the map beside it: a relative src names the picture from the
+// map's folder, as a browser reads it, and comes back relative when the map is saved. A
+// map naming another picture, or the picture at another absolute path (a site folder
+// moved), is still not read.
+TEST_F(DocumentTest, ARelativeSrcNamesThePictureFromTheMapsFolder) {
+  struct Case {
+    const char* label;
+    std::string image;  // opened; the map beside it
+    std::string src;    // the map's img src, as the page holds it
+    bool read;
+  };
+  const Case cases[] = {
+      {"the name alone", "/site/a.gif", "a.gif", true},
+      {"from the folder", "/site/a.gif", "./a.gif", true},
+      {"through a folder and back", "/site/a.gif", "img/../a.gif", true},
+      {"up and down again", "/site/a.gif", "../site/a.gif", true},
+      {"a URL of the name", "/site/plan #2.gif", "plan %232.gif", true},
+      {"the path as it stands", "/site/a.gif", "/site/a.gif", true},
+      {"another picture's name", "/site/a.gif", "b.gif", false},
+      {"the name in another folder", "/site/a.gif", "img/a.gif", false},
+      {"another letter case", "/site/a.gif", "A.gif", false},
+      {"the picture at another absolute path", "/site/a.gif", "/old/site/a.gif", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage(c.image);
+    AddImage("/site/b.gif");
+    const std::string map = DefaultMapPath(c.image);
+    files.files[map] =
+        "<html><body><img src='" + c.src +
+        "' border=0 usemap='#a'><map name='a'>\r\n"
+        "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
+        "<area href='kitchen.html' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>\r\n"
+        "</map></body></html>\r\n";
+    state = DocumentState();
+    state.ImagePath = c.image;
+    doc.LoadDocument();
+    EXPECT_EQ(state.ImagePath, c.image);
+    EXPECT_TRUE(model.ImageShown());
+    if (!c.read) {
+      EXPECT_EQ(model.Points(), Points({}));
+      EXPECT_EQ(state.ImageSrc, "");
+      continue;
+    }
+    EXPECT_EQ(state.ImageSrc, c.src);
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Kitchen", "Hall"}));
+    EXPECT_EQ(model.Titles()[1].own.Href(), "kitchen.html");
+    // An edit and Ctrl+S: the map keeps its src, its titles and its link, unasked.
+    model.LetChanged(true);
+    ASSERT_TRUE(doc.SaveMap());
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_TRUE(files.files[map].starts_with("<html><body><img src='" + c.src + "' border=0"))
+        << files.files[map];
+    EXPECT_NE(files.files[map].find("alt='Kitchen'"), std::string::npos);
+    EXPECT_NE(files.files[map].find("href='kitchen.html'"), std::string::npos);
+  }
+}
+
+// Ctrl+S to the map beside the picture over a map the document did not read (it names
+// the picture at another path): a map that holds the user's work is asked about as the
+// batch asks, whatever Stop on Error says, and No writes nothing. The map it read, or
+// one without the user's work, is saved unasked as before.
+TEST_F(DocumentTest, ASaveOverAMapItDidNotReadAsksFirst) {
+  const std::string image = "/site/a.gif", target = "/site/a.htm";
+  const auto mapNaming = [](const std::string& src, const std::string& areas) {
+    return "<html><body><img src='" + src + "' border=0 usemap='#a.gif'><map name='a.gif'>\r\n\r\n" +
+           areas + "\r\n\r\n</map></body></html>\r\n";
+  };
+  const std::string titled =
+      "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
+      "<area href='#01' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>";
+  const std::string plain = "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>";
+  struct Case {
+    const char* label;
+    std::string existing;
+    bool stopOnError;
+    std::deque<core::DialogAnswer> answers;
+    bool asks, written;
+  };
+  const Case cases[] = {
+      {"titles, No", mapNaming("/old/site/a.gif", titled), false, {kAnswerNo}, true, false},
+      {"titles, Yes", mapNaming("/old/site/a.gif", titled), false, {kAnswerYes}, true, true},
+      {"titles, Stop on Error on, No",
+       mapNaming("/old/site/a.gif", titled),
+       true,
+       {kAnswerNo},
+       true,
+       false},
+      {"a link of an area's own",
+       mapNaming("/old/site/a.gif",
+                 "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"an attribute the program does not write",
+       mapNaming("/old/site/a.gif",
+                 "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,4'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"an area of another shape",
+       mapNaming("/old/site/a.gif", plain + "\r\n<area href='rest.htm' shape='rect' coords='0,0,9,9'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"another picture's map", mapNaming("/site/b.gif", titled), false, {kAnswerNo}, true, false},
+      {"only what the program writes", mapNaming("/old/site/a.gif", plain), false, {}, false, true},
+      {"the map it read", mapNaming("a.gif", titled), false, {}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage(image);
+    AddImage("/site/b.gif");
+    files.files[target] = c.existing;
+    state = DocumentState();
+    state.ImagePath = image;
+    state.AskBeforeOverwrite = c.stopOnError;
+    doc.LoadDocument();
+    // What F5 leaves: contours without titles.
+    SetContours({{2, 2}, {8, 2}, {8, 8}}, {"#00"});
+    model.LetChanged(true);
+    view.questions.clear();
+    view.beeps.clear();
+    view.answers = c.answers;
+    EXPECT_EQ(doc.SaveMap(), c.written);
+    if (c.asks) {
+      EXPECT_EQ(view.questions, std::vector<std::string>{"The file was changed from another way.\r\n"
+                                                         "Are you sure you want to overwrite?"});
+      EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepWarning});
+    } else {
+      EXPECT_TRUE(view.questions.empty());
+    }
+    EXPECT_EQ(model.IsChanged(), !c.written);
+    if (c.written) {
+      EXPECT_NE(files.files[target].find("coords='2,2,8,2,8,8'"), std::string::npos);
+      // Once written, the map is the document's: the next save asks nothing.
+      view.questions.clear();
+      EXPECT_TRUE(doc.SaveMap());
+      EXPECT_TRUE(view.questions.empty());
+    } else {
+      EXPECT_EQ(files.files[target], c.existing);
+      EXPECT_EQ(files.writes, 0);
+    }
+  }
+}
+
+// A trace (F5, a click of Create from Point) replaces the contours: when they hold a
+// title, a link of their own or attributes a map gave them, the user is asked first, and
+// only then. Areas of other shapes stay with the map whatever the trace does.
+TEST_F(DocumentTest, ATraceAsksBeforeItReplacesTitlesAndLinks) {
+  using engine::ContourTitle;
+  struct Case {
+    const char* label;
+    std::vector<ContourTitle> titles;
+    std::vector<std::string> keptAreas;
+    std::deque<core::DialogAnswer> answers;
+    bool asks, goesOn;
+  };
+  const Case cases[] = {
+      {"no contours", {}, {}, {}, false, true},
+      {"numbers only", {ContourTitle("00"), ContourTitle("01")}, {}, {}, false, true},
+      {"empty titles a map gave", {ContourTitle("00", "", true)}, {}, {}, false, true},
+      {"areas of other shapes only",
+       {ContourTitle("00")},
+       {"<area href='rest.htm' shape='rect' coords='0,0,9,9'>"},
+       {},
+       false,
+       true},
+      {"a title, Yes",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerYes},
+       true,
+       true},
+      {"a title, No",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+      {"a link of its own",
+       {ContourTitle("00", "", true, "kitchen.html")},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+      {"an attribute a map gave",
+       {ContourTitle("00", "", true, "", {{"target", "_blank"}})},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::ContourSet contours;
+    for (std::size_t k = 0; k < c.titles.size(); ++k) {
+      if (k > 0) contours.points.push_back(engine::Separator(static_cast<std::int32_t>(k)));
+      contours.points.push_back({static_cast<std::int32_t>(k), 1});
+    }
+    contours.titles = c.titles;
+    contours.count = static_cast<std::int32_t>(c.titles.size());
+    model.TakeContours(contours);
+    state.KeptAreas = c.keptAreas;
+    view.questions.clear();
+    view.beeps.clear();
+    view.answers = c.answers;
+    EXPECT_EQ(doc.ConfirmReplaceContours(), c.goesOn);
+    if (c.asks) {
+      EXPECT_EQ(view.questions, std::vector<std::string>{"The current contours have titles or links.\r\n"
+                                                         "Are you sure you want to replace them?"});
+      EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepWarning});
+    } else {
+      EXPECT_TRUE(view.questions.empty());
+    }
+    EXPECT_EQ(model.Contours(), contours);
+    EXPECT_EQ(state.KeptAreas, c.keptAreas);
+  }
+}
+
+// A picture chosen in the Open dialog opens as a picture under any filter and whatever
+// its name, as the loader knows it by its content; a map's name typed under the image
+// filter still opens as a map.
+TEST_F(DocumentTest, APictureOpensAsAPictureUnderAnyFilter) {
+  const std::string gif = "GIF89a" + morvane::testing::Bytes({4, 0, 3, 0, 0x80, 0, 0});
+  const std::string map =
+      "<img src='/p/b.gif' usemap='#b'><map name='b'><area shape=polygon coords=1,1></map>";
+  struct Case {
+    const char* label;
+    std::string chosen;
+    std::int16_t filter;  // 1 images, 2 HTML, 3 All Files
+    std::string content;
+    bool asImage;
+  };
+  const Case cases[] = {
+      {"a picture's name under the HTML filter", "/p/a.gif", 2, gif, true},
+      {"a map's name under the HTML filter", "/p/shot.htm", 2, gif, true},
+      {"a map's name under All Files", "/p/shot.htm", 3, gif, true},
+      {"a map's name under the image filter", "/p/shot.htm", 1, gif, true},
+      {"a map under a picture's name, HTML filter", "/p/a.gif", 2, map, false},
+      {"a map's name under the image filter, a map", "/p/plan.htm", 1, map, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage("/p/b.gif");
+    files.files[c.chosen] = c.content;
+    images.sizes[c.chosen] = {4, 3};
+    state = DocumentState();
+    state.ImagePath = "/p/b.gif";
+    model.LetRecentFiles({});
+    dialog.answers = {{1, {c.chosen}, c.filter}};
+    doc.OpenFile();
+    EXPECT_TRUE(model.ImageShown());
+    if (c.asImage) {
+      EXPECT_EQ(state.ImagePath, c.chosen);
+      EXPECT_EQ(state.MapPath, "");
+    } else {
+      EXPECT_EQ(state.MapPath, c.chosen);
+      EXPECT_EQ(state.ImagePath, "/p/b.gif");
+      EXPECT_EQ(model.Points(), Points({{1, 1}}));
+    }
+    EXPECT_EQ(model.RecentFiles().front(), c.chosen);
+    EXPECT_TRUE(view.errors.empty());
+  }
 }
 
 TEST_F(DocumentTest, APictureThatCannotBeReadLeavesAnEmptyDocument) {
