@@ -55,12 +55,12 @@ enum class ReadOnlyFiles { kRefuse, kReplace };
 // never a part: the bytes go to an unnamed temporary file in the target's folder, are
 // flushed to disk, given a name (TemporaryNamePrefix, then the writer's process id) and
 // renamed over the target at once, so a kill leaves nothing behind (and the next save
-// removes what a killed writer left in the moment between). An existing file keeps its permissions; a link is followed to the regular
-// file it names. Only a regular file (or none) is replaced: a device, a pipe, a
-// folder, a dangling link or a link loop is refused with "is not a regular file". A
-// file-size limit gives an error, not the death of the process. On failure the old
-// file is untouched, no temporary file stays, false is returned and error receives
-// the reason.
+// removes what a killed writer left in the moment between). An existing file keeps its
+// permissions; a link is followed to the regular file it names. Only a regular file (or
+// none) is replaced: a device, a pipe, a folder, a dangling link or a link loop is
+// refused with "is not a regular file". A file-size limit gives an error, not the death
+// of the process. On failure the old file is untouched, no temporary file stays, false
+// is returned and error receives the reason.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      ReadOnlyFiles readOnly = ReadOnlyFiles::kRefuse);
 
