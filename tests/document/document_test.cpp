@@ -1518,7 +1518,9 @@ TEST_F(BatchTest, FilesAtAMapsPlaceThatHoldNoMapOrLeadOutAreKept) {
       EXPECT_EQ(files.files[held], c.content) << "byte for byte";
     }
     EXPECT_EQ(files.links.count("/b/fen.htm"), c.linkTo.empty() ? 0u : 1u) << "a link stays a link";
-    if (!c.linkTo.empty()) EXPECT_EQ(files.files.count("/b/fen.htm"), 0u);
+    if (!c.linkTo.empty()) {
+      EXPECT_EQ(files.files.count("/b/fen.htm"), 0u);
+    }
     EXPECT_TRUE(files.files.count("/b/dune.htm"));
     EXPECT_TRUE(view.questions.empty());
     EXPECT_EQ(view.status[engine::StatusField::Progress1], std::string("2 images processed") + c.said);

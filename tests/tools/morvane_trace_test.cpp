@@ -462,8 +462,10 @@ TEST_F(MorvaneTraceTest, BatchKeepsWhatIsNotItsOwnMap) {
       QString place = image;
       place.replace(".png", ".htm");
       if (c.linkTo != nullptr) {
-        if (QString(c.linkTo) != "../victim.txt")
-          ASSERT_TRUE(morvane::testing::WriteFile(Path("pics/") + c.linkTo, QByteArray::fromStdString(c.content)));
+        if (QString(c.linkTo) != "../victim.txt") {
+          const QString held = Path("pics/") + c.linkTo;
+          ASSERT_TRUE(morvane::testing::WriteFile(held, QByteArray::fromStdString(c.content)));
+        }
         ASSERT_TRUE(QFile::link(c.linkTo, place));
       } else if (QString(c.image) != "new.png") {
         ASSERT_TRUE(morvane::testing::WriteFile(place, QByteArray::fromStdString(c.content)));
@@ -491,7 +493,9 @@ TEST_F(MorvaneTraceTest, BatchKeepsWhatIsNotItsOwnMap) {
         EXPECT_NE(ReadFile(held).find("<area href='#00' alt='' shape='polygon'"), std::string::npos);
         EXPECT_EQ(r.err.find(place.toStdString()), std::string::npos) << r.err;
       }
-      if (c.linkTo != nullptr) EXPECT_TRUE(QFileInfo(place).isSymLink());
+      if (c.linkTo != nullptr) {
+        EXPECT_TRUE(QFileInfo(place).isSymLink());
+      }
     }
     EXPECT_EQ(ReadFile(outside), victim);
     // Only the titled map is asked about, and answered No.

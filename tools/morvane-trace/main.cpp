@@ -14,7 +14,8 @@
 // with --output they also write the HTML image map (N digits, 2 unless given). read
 // prints a map's contours the same way, then its titles list, and "contours N,
 // points M" on standard error. batch traces each image into a map beside it or into
-// one report, and says "N images processed." on standard error.
+// one report, and says "N images processed." on standard error (with the images it
+// skipped and the files at a map's place it kept, when there are any).
 // --help (or -h) prints what each option does, the 16-colour rule and the exit codes.
 // Exits 0 on success, 1 when no figure was found (batch: when an image was missing or
 // unreadable, or a changed map was not overwritten), 2 on bad arguments or an

@@ -281,7 +281,9 @@ TEST(FileSystemTest, NamesUpToTheLongestASaveAndTheirStaleTemporariesGo) {
     EXPECT_TRUE(c.name.starts_with(kept)) << "the prefix is the name's start";
     EXPECT_TRUE(kept.size() == c.name.size() || (c.name[kept.size()] & 0xC0) != 0x80)
         << "cut at a letter's start";
-    if (c.name.size() < 200) EXPECT_EQ(prefix, "." + c.name + ".") << "a short name is whole";
+    if (c.name.size() < 200) {
+      EXPECT_EQ(prefix, "." + c.name + ".") << "a short name is whole";
+    }
 
     const std::string stale = prefix + std::to_string(EndedProcess()) + ".4294967295.4294967295.tmp";
     ASSERT_LE(stale.size(), std::size_t{NAME_MAX});
