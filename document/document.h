@@ -102,11 +102,25 @@ class Document {
     // Separate maps left as they were because they hold the user's work (titles,
     // links, areas of their own) and no question was to be asked.
     std::vector<std::string> mapsKept;
+    // Files at a map's place that a batch never replaces, whatever Stop on Error: one
+    // that holds no image map (a page of the user's, a text), and a link that leads
+    // out of its picture's folder (as an unpacked archive may hold).
+    std::vector<std::string> pagesKept;
+    std::vector<std::string> linksKept;
+    // The pictures not traced, in the order chosen: missing (moved or deleted after
+    // they were chosen) or unreadable.
+    std::vector<std::string> skipped;
   };
   BatchResult RunBatch();
 
  private:
   enum class SaveOutcome { kWritten, kDeclined, kKept, kFailed };
+  // What a batch finds at a map's place before the save: a file the save may take (or
+  // refuses itself, saying why), one the batch keeps, or one it cannot look into.
+  enum class BatchTarget { kSave, kHoldsNoMap, kLinkOut, kUnreadable };
+  BatchTarget CheckBatchTarget(const std::string& target);
+  // Whether a file's text is the user's page or text rather than an image map.
+  bool HoldsNoMap(const std::string& text) const;
   // The save; in a batch, a map that holds the user's work is asked about (Stop on
   // Error) or kept.
   SaveOutcome WriteMap(bool inBatch);

@@ -7,6 +7,7 @@
 #include <QSvgRenderer>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +15,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/file_system.h"
@@ -73,7 +76,7 @@ QString TooLarge(int maxSide) {
 // A failure when the path names no regular file or one too large for any picture.
 std::optional<PictureLoad> CheckPictureFile(const std::string& path, const QString& name) {
   struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+  if (path.empty() || core::StatPath(path, info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR || path.empty()) {
       return Failed(name, QStringLiteral("the file does not exist"));
     }
@@ -123,6 +126,53 @@ void PrepareDecoding() {
   }();
   (void)swept;
 }
+
+// libpng writes its errors straight to standard error ("libpng error: Read Error"),
+// past Qt's messages. While Qt's PNG reader looks at a picture, standard error goes to
+// a file in memory instead; what libpng said there gives a failure its reason.
+class LibpngErrors {
+ public:
+  LibpngErrors() {
+    std::fflush(stderr);
+    memory_ = ::memfd_create("morvane-libpng", MFD_CLOEXEC);
+    saved_ = memory_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && ::dup2(memory_, STDERR_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~LibpngErrors() {
+    Restore();
+    if (memory_ >= 0) ::close(memory_);
+  }
+  LibpngErrors(const LibpngErrors&) = delete;
+  LibpngErrors& operator=(const LibpngErrors&) = delete;
+
+  // Standard error back as it was; the reason libpng gave for failing, if it said one.
+  std::optional<QString> Reason() {
+    Restore();
+    char said[4096];
+    const ssize_t n = memory_ < 0 ? -1 : ::pread(memory_, said, sizeof said, 0);
+    const std::string_view text(said, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (text.find("libpng error") == std::string_view::npos) return std::nullopt;
+    // A read past the end is a file cut short; anything else is damage.
+    if (text.find("libpng error: Read Error") != std::string_view::npos) {
+      return QStringLiteral("the file is incomplete");
+    }
+    return QStringLiteral("the image data is damaged");
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int memory_ = -1;
+  int saved_ = -1;
+};
 
 // Decodes through Qt's reader, into direct's memory where the picture is 32-bit and
 // the reader allows; target is then set to that memory. A failure when the reader
@@ -239,6 +289,8 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
 
   if (kind == core::PictureFormat::kDib) bytes = WithBmpFileHeader(bytes);
   const QByteArray format = ReaderFormat(kind);
+  std::optional<LibpngErrors> libpng;
+  if (format == "png") libpng.emplace();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
@@ -265,8 +317,10 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
     image = std::move(runs.image);
   } else if (std::optional<PictureLoad> failure =
                  ReadThroughReader(reader, fileName, limits, direct, image, target)) {
-    return *std::move(failure);
+    const std::optional<QString> libpngReason = libpng ? libpng->Reason() : std::nullopt;
+    return libpngReason ? Failed(fileName, *libpngReason) : *std::move(failure);
   }
+  libpng.reset();
   return Decoded(std::move(image), target, complete, fileName, limits, direct, decodedInto);
 }
 
@@ -280,7 +334,7 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 // when the file is no such BMP or no larger than its head: it is then read whole.
 std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QString& fileName,
                                              core::RgbImage* direct, bool* decodedInto) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = core::OpenPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;  // the whole read tells why
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

@@ -205,7 +205,22 @@ TEST_F(DocumentTest, OverwriteCheck) {
       {"an empty file", "", true, target, {}, false, true},
       {"no file yet", std::nullopt, true, target, {}, false, true},
       {"Stop on Error off", "<p>foreign</p>", false, target, {}, false, true},
-      {"the default map path is never checked", "<p>foreign</p>", true, "", {}, false, true},
+      // The default map path asks only where the save would drop the user's work.
+      {"the default map path: a page of the user's",
+       "<p>foreign</p>",
+       false,
+       "",
+       {kAnswerNo},
+       true,
+       false},
+      {"the default map path: an older map of its picture",
+       "<html><body><img src='/pics/coast.gif' border=0 usemap='#coast.gif'>"
+       "<map name='coast.gif'>\r\n\r\n</map></body></html>",
+       true,
+       "",
+       {},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     files.files.clear();
@@ -270,7 +285,10 @@ TEST_F(DocumentTest, SavingTwiceAsksNothingTheSecondTime) {
 
 TEST_F(DocumentTest, AFailedSaveSaysSoAndKeepsTheChangedMark) {
   state.ImagePath = "/pics/coast.gif";
-  files.files["/pics/coast.htm"] = "old map";
+  const std::string oldMap =
+      "<html><body><img src='/pics/coast.gif' border=0 usemap='#coast.gif'>"
+      "<map name='coast.gif'>\r\n\r\n</map></body></html>";
+  files.files["/pics/coast.htm"] = oldMap;
   files.unwritable.insert("/pics/coast.htm");
   SetContours(kTwo, {"#00", "#01"});
   model.LetChanged(true);
@@ -278,7 +296,7 @@ TEST_F(DocumentTest, AFailedSaveSaysSoAndKeepsTheChangedMark) {
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_EQ(view.errors[0], "The map could not be saved to \"/pics/coast.htm\": Permission denied");
   EXPECT_TRUE(model.IsChanged());
-  EXPECT_EQ(files.files["/pics/coast.htm"], "old map");
+  EXPECT_EQ(files.files["/pics/coast.htm"], oldMap);
   EXPECT_FALSE(view.visibleBars.count(2));
 
   state.ImagePath.clear();  // nothing to save to
@@ -1193,6 +1211,15 @@ TEST_F(DocumentTest, ASaveOverAMapItDidNotReadAsksFirst) {
       {"another picture's map", mapNaming("/site/b.gif", titled), false, {kAnswerNo}, true, false},
       {"only what the program writes", mapNaming("/old/site/a.gif", plain), false, {}, false, true},
       {"the map it read", mapNaming("a.gif", titled), false, {}, false, true},
+      {"a page of the user's that holds no map",
+       "<html><body><h1>Our flat</h1><img src='a.gif'></body></html>\r\n",
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"a text file", "Notes for the plan\r\n", false, {kAnswerNo}, true, false},
+      {"a text file, Yes", "Notes for the plan\r\n", false, {kAnswerYes}, true, true},
+      {"an empty file", "", false, {}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -1728,7 +1755,8 @@ TEST_F(BatchTest, ReportPadsNamesAndListsEachContour) {
             "harbour.bmp 1,1,2,2\r\n3,3,4,4\r\n"
             "plain.gif   \r\n"
             "\xC3\xB8.gif       9,0,5,5\r\n");
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "4 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "4 images processed; 1 skipped: missing.gif");
+  EXPECT_EQ(result.skipped, std::vector<std::string>{"/b/missing.gif"});
   EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepInformation});
   EXPECT_FALSE(state.BatchRunning);
   EXPECT_EQ(runs.Phase(), RunPhase::Idle);
@@ -1908,6 +1936,128 @@ TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
             "3 images processed; 2 maps kept because they hold titles or links: fen.htm, reed.htm");
 }
 
+// A batch writes only its own maps: a file at a map's place that holds no image map
+// (a page of the user's, a text), and a link that leads out of its picture's folder,
+// are kept and named, with Stop on Error or without and no question asked. A map it
+// may replace is replaced as before, through a link that stays in the folder too.
+TEST_F(BatchTest, FilesAtAMapsPlaceThatHoldNoMapOrLeadOutAreKept) {
+  const std::string own = BuildMapText("/b/fen.gif", "fen.gif",
+                                       {"<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>"});
+  const std::string titled =
+      "<img src='/b/fen.gif' usemap='#m'><map name='m'>"
+      "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'></map>";
+  enum class Outcome { kWritten, kFileKept, kLinkKept, kMapKept, kFailed };
+  struct Case {
+    const char* label;
+    std::string content;  // at the map's place, or where the link leads
+    std::string linkTo;   // "" for no link
+    bool askBeforeOverwrite;
+    Outcome outcome;
+    const char* said;  // in the end text, after "2 images processed"
+  };
+  const char* fileKept = "; 1 file kept because it holds no image map: fen.htm";
+  const char* linkKept = "; 1 link kept because it leads out of its picture's folder: fen.htm";
+  const Case cases[] = {
+      {"a link out of the folder", "a victim's text", "/victim.txt", false, Outcome::kLinkKept, linkKept},
+      {"the same, Stop on Error", "a victim's text", "/victim.txt", true, Outcome::kLinkKept, linkKept},
+      {"a link out of the folder to a map", own, "/site/fen.htm", false, Outcome::kLinkKept, linkKept},
+      {"a link up and back into a folder beside", own, "/b2/fen.htm", false, Outcome::kLinkKept,
+       linkKept},
+      {"a link inside the folder to a map", own, "/b/maps/fen.htm", false, Outcome::kWritten, "."},
+      {"a page without a map", "<html><body><p>Our kitchen</p></body></html>", "", false,
+       Outcome::kFileKept, fileKept},
+      {"the same, Stop on Error", "<html><body><p>Our kitchen</p></body></html>", "", true,
+       Outcome::kFileKept, fileKept},
+      {"a text file", "notes on the plan\n", "", false, Outcome::kFileKept, fileKept},
+      {"an image whose map is not in the page", "<img src='fen.gif' usemap='#m'>", "", false,
+       Outcome::kFileKept, fileKept},
+      {"a map with titles", titled, "", false, Outcome::kMapKept,
+       "; 1 map kept because it holds titles or links: fen.htm"},
+      {"a map of the program's", own, "", false, Outcome::kWritten, "."},
+      {"a map of the program's without areas", BuildMapText("/b/fen.gif", "fen.gif", {}), "", true,
+       Outcome::kWritten, "."},
+      {"a hand-made map of plain areas", "<img src=x usemap=#m><map name=m><area shape=poly coords=1,1,2,2></map>",
+       "", false, Outcome::kWritten, "."},
+      {"an empty file", "", "", true, Outcome::kWritten, "."},
+      {"a file that cannot be read", "", "", false, Outcome::kFailed, "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    view = FakeView();
+    AddImage("/b/fen.gif");
+    AddImage("/b/dune.gif");
+    const std::string held = c.linkTo.empty() ? "/b/fen.htm" : c.linkTo;
+    if (c.outcome == Outcome::kFailed) {
+      files.unreadable[held] = "Permission denied";
+    } else {
+      files.files[held] = c.content;
+    }
+    if (!c.linkTo.empty()) files.links["/b/fen.htm"] = c.linkTo;
+    files.folders = {"/b", "/b/maps", "/b2", "/site"};
+    state.SeparateFiles = true;
+    state.AskBeforeOverwrite = c.askBeforeOverwrite;
+    Choose({"/b/fen.gif", "/b/dune.gif"});
+    const Document::BatchResult result = doc.RunBatch();
+
+    const std::vector<std::string> fen{"/b/fen.htm"}, none;
+    EXPECT_EQ(result.linksKept, c.outcome == Outcome::kLinkKept ? fen : none);
+    EXPECT_EQ(result.pagesKept, c.outcome == Outcome::kFileKept ? fen : none);
+    EXPECT_EQ(result.mapsKept, c.outcome == Outcome::kMapKept ? fen : none);
+    EXPECT_EQ(result.mapsFailed, c.outcome == Outcome::kFailed ? 1 : 0);
+    EXPECT_EQ(result.mapsWritten, c.outcome == Outcome::kWritten ? 2 : 1);
+    if (c.outcome == Outcome::kWritten) {
+      EXPECT_NE(files.files[held].find("coords='10,0,5,5'"), std::string::npos) << files.files[held];
+    } else if (c.outcome != Outcome::kFailed) {
+      EXPECT_EQ(files.files[held], c.content) << "byte for byte";
+    }
+    EXPECT_EQ(files.links.count("/b/fen.htm"), c.linkTo.empty() ? 0u : 1u) << "a link stays a link";
+    if (!c.linkTo.empty()) {
+      EXPECT_EQ(files.files.count("/b/fen.htm"), 0u);
+    }
+    EXPECT_TRUE(files.files.count("/b/dune.htm"));
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(view.status[engine::StatusField::Progress1], std::string("2 images processed") + c.said);
+    if (c.outcome == Outcome::kFailed) {
+      ASSERT_EQ(view.errors.size(), 1u);
+      EXPECT_EQ(view.errors[0], "The map was not saved: \"/b/fen.htm\" cannot be read: Permission denied.");
+    } else {
+      EXPECT_TRUE(view.errors.empty());
+    }
+  }
+}
+
+// The end text names each kind of file kept and the pictures skipped, each once; a
+// picture deleted after it was chosen is among them.
+TEST_F(BatchTest, TheEndNamesWhatWasSkippedAndWhatWasKept) {
+  for (const char* p : {"/b/a.gif", "/b/b.gif", "/b/c.gif", "/b/d.gif", "/b/e.gif", "/b/f.gif"}) AddImage(p);
+  files.files["/b/broken.gif"] = "junk";
+  files.files["/b/a.htm"] =
+      "<img src=a.gif usemap=#m><map name=m><area alt='Hall' shape=poly coords=1,1,2,2></map>";
+  files.files["/b/b.htm"] = "<p>mine</p>";
+  files.files["/b/c.htm"] = "notes";
+  files.files["/x.txt"] = "outside";
+  files.links["/b/d.htm"] = "/x.txt";
+  files.folders = {"/b"};
+  // The last picture goes while the first is read.
+  images.whileLoading = [this] { files.files.erase("/b/f.gif"); };
+  state.SeparateFiles = true;
+  Choose({"/b/a.gif", "/b/gone.gif", "/b/b.gif", "/b/c.gif", "/b/broken.gif", "/b/d.gif", "/b/e.gif",
+          "/b/f.gif"});
+  const Document::BatchResult result = doc.RunBatch();
+  EXPECT_EQ(result.processed, 5);
+  EXPECT_EQ(result.skipped, (std::vector<std::string>{"/b/gone.gif", "/b/broken.gif", "/b/f.gif"}));
+  EXPECT_EQ(view.status[engine::StatusField::Progress1],
+            "5 images processed; 3 skipped: gone.gif, broken.gif, f.gif; "
+            "1 map kept because it holds titles or links: a.htm; "
+            "2 files kept because they hold no image map: b.htm, c.htm; "
+            "1 link kept because it leads out of its picture's folder: d.htm");
+  EXPECT_EQ(files.files["/x.txt"], "outside");
+  EXPECT_TRUE(files.files.count("/b/e.htm"));
+  ASSERT_EQ(view.errors.size(), 1u);  // the unreadable picture; the others are named above
+  EXPECT_NE(view.errors[0].find("/b/broken.gif"), std::string::npos);
+}
+
 TEST_F(BatchTest, StopDuringTheSecondOfFive) {
   for (int i = 0; i < 5; ++i) AddImage("/b/" + std::to_string(i) + ".gif");
   state.TextOutputPath = "/out/report.txt";
@@ -1926,7 +2076,7 @@ TEST_F(BatchTest, NothingToDo) {
   state.TextOutputPath = "/out/r.txt";
   Choose({"/b/x.gif", "/b/y.gif"});
   doc.RunBatch();
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "0 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "0 images processed; 2 skipped: x.gif, y.gif");
 
   // Report mode without a path: nothing runs.
   view.status.clear();
@@ -1954,6 +2104,10 @@ TEST_F(BatchTest, MoreFilesThanA16BitCountHolds) {
   EXPECT_EQ(doc.RunBatch().processed, 1);
   EXPECT_EQ(files.files["/out/r.txt"], "fen.gif 10,0,5,5\r\n");
   EXPECT_EQ(view.progress.back(), std::make_pair(0, 100));
+  // The names of so many skipped pictures are cut short.
+  EXPECT_EQ(view.status[engine::StatusField::Progress1],
+            "1 images processed; 39999 skipped: gone0.gif, gone1.gif, gone2.gif, gone3.gif, gone4.gif, "
+            "gone5.gif, gone6.gif, gone7.gif, gone8.gif, gone9.gif, and 39989 more");
 }
 
 TEST_F(BatchTest, TheDialogSeesBatchRunningAndItsSettings) {
@@ -1988,7 +2142,7 @@ TEST_F(BatchTest, PicturesThatCannotBeReadAreSkippedAndListedOnce) {
   Choose({"/b/broken.gif", "/b/fen.gif"});
   EXPECT_EQ(doc.RunBatch().unreadable, 1);
   EXPECT_EQ(files.files["/out/r.txt"], "fen.gif 10,0,5,5\r\n");
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "1 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "1 images processed; 1 skipped: broken.gif");
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_NE(view.errors[0].find("/b/broken.gif"), std::string::npos);
 
