@@ -388,7 +388,7 @@ DropKind Document::KindOfDrop(const std::string& path) const {
   const bool image = MatchesPatterns(path, kImagePatterns);
   if (!image && !IsMapFile(path)) return DropKind::kNone;
   const std::string head = files_.ReadStart(path, core::kPictureHeadBytes);
-  if (image) return core::LooksLikePicture(head) ? DropKind::kImage : DropKind::kNone;
+  if (image) return core::LooksLikeReadPicture(head) ? DropKind::kImage : DropKind::kNone;
   // The map's image is the one the loader would open; its img tag stands in the head of
   // any map this program writes.
   const MapContent map = ReadMapText(head);

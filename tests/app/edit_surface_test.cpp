@@ -630,7 +630,7 @@ TEST(EditSurfaceModes, ClickInsertWhileTheNewPointBoxHasTheFocus) {
 }
 
 // What a dropped file holds.
-enum class Holds { Picture, Map, LongMap, Page, Text, Folder, Pipe };
+enum class Holds { Picture, UnreadPicture, Map, LongMap, Page, Text, Folder, Pipe };
 
 struct DroppedFile {
   const char* name;
@@ -640,6 +640,8 @@ struct DroppedFile {
 std::string WriteDropped(const TempFolder& folder, const DroppedFile& file) {
   switch (file.holds) {
     case Holds::Picture: return WriteArt(folder, file.name, kTwoSquares);
+    case Holds::UnreadPicture:  // a WebP head: a picture the save guard knows, the loader does not read
+      return folder.Write(file.name, std::string("RIFF\x1a\0\0\0WEBPVP8L", 16));
     case Holds::Map:
       return folder.Write(file.name, "<img src='art.bmp' usemap='#art'><map name='art'></map>");
     case Holds::LongMap:  // a hand-made page whose map follows a long style sheet
@@ -681,6 +683,7 @@ TEST(EditSurfaceDrop, FilesAskTheSavePromptFirst) {
       {{{"fake.gif", Holds::Text}}, false, core::kAnswerYes, false, false, ""},
       {{{"page.htm", Holds::Page}}, false, core::kAnswerYes, false, false, ""},
       {{{"shot.htm", Holds::Picture}}, false, core::kAnswerYes, false, false, ""},
+      {{{"photo.jpg", Holds::UnreadPicture}}, false, core::kAnswerYes, false, false, ""},
       {{{"folder.gif", Holds::Folder}}, false, core::kAnswerYes, false, false, ""},
       {{{"pipe.htm", Holds::Pipe}}, false, core::kAnswerYes, false, false, ""},
       {{{"fake.gif", Holds::Text}, {"plan.png", Holds::Picture}},
