@@ -20,7 +20,8 @@ int NearestVgaIndex(std::uint32_t rgb);
 // or kMixedCell where the cell's colours have different ones. Each index's region (ties
 // to the lower index) is an intersection of half-spaces, so convex: a cell whose eight
 // corners agree lies wholly inside one region. Most cells do; a photo's colours are
-// settled by one lookup instead of 16 distance tests.
+// settled by one lookup instead of 16 distance tests. The tables are made once, on
+// first use.
 inline constexpr std::uint8_t kMixedCell = 0xFF;
 inline constexpr std::size_t kVgaCellCount = std::size_t{1} << 15;
 inline std::uint32_t VgaCellOf(std::uint32_t rgb) {
@@ -29,10 +30,10 @@ inline std::uint32_t VgaCellOf(std::uint32_t rgb) {
 const std::array<std::uint8_t, kVgaCellCount>& VgaCells();
 
 // For each cell, the palette indices that may be nearest to some colour of it (bit i
-// for index i): those not farther from the whole cell than another index is from its
-// farthest corner. A mixed cell lies on two or three regions, so a colour of it is
-// mostly settled by asking only whether it lies in one region: no, where that index
-// is not among the cell's.
+// for index i): those not farther from the cell than another index is from the cell's
+// farthest colour; one bit for a settled cell. A mixed cell mostly has two or three,
+// so whether a colour of it lies in one given index's region is mostly settled too:
+// no, where that index is not among the cell's.
 const std::array<std::uint16_t, kVgaCellCount>& VgaCellCandidates();
 
 // Maps many pixels to palette indices: the cells first, then, for a colour of a mixed

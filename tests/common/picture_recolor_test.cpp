@@ -185,6 +185,10 @@ TEST(RecolorPictureTest, EveryKindOfStretchComesOutAsTheSixteenTestsDecide) {
 #####################################
 )"),
        0xFFFFFF},
+      {"a stretch that ends on a new colour, then stretches of that colour", FromArt(R"(
+...............#################################################
+)"),
+       0xFFFFFF},
       {"a near-white pixel alone among stretches of white", FromArt(R"(
 ........................................
 ....................n...................
