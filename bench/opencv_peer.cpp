@@ -1,8 +1,12 @@
 // Whole-image Create side by side with OpenCV's findContours (two-level hierarchy:
 // outer boundaries and holes) plus approxPolyDP with epsilon 1, on the same images,
 // both timed from the decoded picture to the contours. Runs alternate, so a machine
-// busy with other work slows both alike; the best of each is compared.
-//   build/release/bin/morvane_opencv_peer [repeats]
+// busy with other work slows both alike; the best of each is compared. A name, or the
+// start of one, keeps the table to those rows.
+//   build/release/bin/morvane_opencv_peer [repeats] [image]
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -10,11 +14,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "tests/support/generated_images.h"
 #include "engine/contour_engine.h"
 #include "engine/silent_roles.h"
+#include "platform/gui/image_loader.h"
 
 namespace {
 
@@ -45,27 +51,45 @@ std::size_t TraceWithOpenCv(const RgbImage& image, int approximation) {
 
 struct Case {
   const char* name;
-  RgbImage image;
+  RgbImage (*make)(int);
+  int size;
 };
+
+// A photograph as a user's file gives it: the generated photo saved as a JPEG and read
+// back through the program's loader, with the decoder's blocks and ringing.
+RgbImage PhotoAsJpeg(int size) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
+  if (!morvane::gui::FromRgbImage(morvane::testing::Photo(size)).save(path, "JPG", 85)) return {};
+  RgbImage image;
+  morvane::gui::LoadRgbPicture(path, image);
+  return image;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-  std::vector<Case> cases;
-  cases.push_back({"blobs 4096", morvane::testing::DiscsAndRings(4096)});
-  cases.push_back({"blobs 8192", morvane::testing::DiscsAndRings(8192)});
-  // The peer's two-level hierarchy grows much faster than linearly on noise (some ten
-  // seconds at 2048 x 2048), so these stay small.
-  cases.push_back({"noise 50% 512", morvane::testing::Noise(512, 50)});
-  cases.push_back({"checkerboard 512", morvane::testing::Checkerboard(512)});
-  cases.push_back({"huge disc 4096", morvane::testing::HugeDisc(4096)});
+  const std::string only = argc > 2 ? argv[2] : "";
+  const Case cases[] = {
+      {"photo jpeg 2048", PhotoAsJpeg, 2048},
+      {"photo jpeg 4096", PhotoAsJpeg, 4096},
+      {"blobs 4096", [](int n) { return morvane::testing::DiscsAndRings(n); }, 4096},
+      {"blobs 8192", [](int n) { return morvane::testing::DiscsAndRings(n); }, 8192},
+      // The peer's two-level hierarchy grows much faster than linearly on noise (some
+      // ten seconds at 2048 x 2048), so these stay small.
+      {"noise 50% 512", [](int n) { return morvane::testing::Noise(n, 50); }, 512},
+      {"checkerboard 512", [](int n) { return morvane::testing::Checkerboard(n); }, 512},
+      {"huge disc 4096", [](int n) { return morvane::testing::HugeDisc(n); }, 4096},
+  };
   std::printf("%-18s %10s %12s %12s %10s %10s\n", "image", "morvane ms", "cv none ms", "cv simple ms",
               "/none", "/simple");
   for (const Case& c : cases) {
+    if (std::string(c.name).rfind(only, 0) != 0) continue;
+    const RgbImage image = c.make(c.size);
     morvane::engine::SilentWindow window;
     morvane::engine::ContourEngine engine(window, window, window, window);
-    engine.SetImage(&c.image);
+    engine.SetImage(&image);
     engine.LetBackColor(0xFFFFFF);
     double ours = 1e300, none = 1e300, simple = 1e300;
     std::size_t sink = 0;
@@ -74,10 +98,10 @@ int main(int argc, char** argv) {
       sink += engine.CreateWholeImageContours("0").points.size();
       ours = std::min(ours, Millis(started));
       started = std::chrono::steady_clock::now();
-      sink += TraceWithOpenCv(c.image, cv::CHAIN_APPROX_NONE);
+      sink += TraceWithOpenCv(image, cv::CHAIN_APPROX_NONE);
       none = std::min(none, Millis(started));
       started = std::chrono::steady_clock::now();
-      sink += TraceWithOpenCv(c.image, cv::CHAIN_APPROX_SIMPLE);
+      sink += TraceWithOpenCv(image, cv::CHAIN_APPROX_SIMPLE);
       simple = std::min(simple, Millis(started));
     }
     std::printf("%-18s %10.1f %12.1f %12.1f %10.2f %10.2f\n", c.name, ours, none, simple, ours / none,

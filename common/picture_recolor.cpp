@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/large_pages.h"
 #include "platform/core/palette.h"
@@ -84,62 +85,115 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   }
   const int key = KeyIndex(colour);
   core::VgaConverter converter;
-  // One pass over the whole picture through local pointers (the byte stores could
-  // alias anything the compiler would otherwise reload). Most pictures have long
-  // stretches of two colours, a figure's and the background's: the last two colours
-  // met are kept with their bytes, sixteen pixels that are all one of them are settled
-  // by a loop the compiler vectorises, and only the others go through the converter.
-  const std::uint32_t* in = source.pixels.data();
-  std::uint8_t* out = target.bits.data();
-  // Every colour met goes through here once at least.
-  bool exact = true;
-  const auto byteOf = [&converter, key, colour, &exact](std::uint32_t rgb) {
-    const bool white = converter.IndexOf(rgb) == key;
-    exact = exact && (!white || rgb == static_cast<std::uint32_t>(colour));
-    return white ? core::kMaskWhite : core::kMaskBlack;
-  };
-  std::uint32_t colourA = in[0] & 0xFFFFFFu, colourB = colourA;
-  std::uint8_t byteA = byteOf(colourA), byteB = byteA;
-  const auto classify = [&](std::size_t k) {
-    const std::uint32_t rgb = in[k] & 0xFFFFFFu;
-    if (rgb != colourA) {
-      if (rgb == colourB) {
-        std::swap(colourA, colourB);
-        std::swap(byteA, byteB);
-      } else {
-        colourB = colourA;
-        byteB = byteA;
-        colourA = rgb;
-        byteA = byteOf(rgb);
-      }
+  // What each cell of colours turns into: white or black where the whole cell is on
+  // one side of the key's region, kAsk where the converter decides colour by colour.
+  constexpr std::uint8_t kAsk = 1;
+  std::vector<std::uint8_t> cellBytes(core::kVgaCellCount);
+  {
+    const auto& cells = core::VgaCells();
+    const auto& candidates = core::VgaCellCandidates();
+    for (std::size_t c = 0; c < core::kVgaCellCount; ++c) {
+      const bool keyMayBeNearest = ((candidates[c] >> key) & 1u) != 0;
+      cellBytes[c] = !keyMayBeNearest                             ? core::kMaskBlack
+                     : cells[c] == static_cast<std::uint8_t>(key) ? core::kMaskWhite
+                                                                  : kAsk;
     }
-    out[k] = byteA;
+  }
+  const std::uint8_t* cellByte = cellBytes.data();
+  const auto keyRgb = static_cast<std::uint32_t>(colour);
+  // Whether every pixel that turned white is exactly the colour.
+  bool exact = true;
+  const auto byteOf = [&converter, &exact, cellByte, key, keyRgb](std::uint32_t rgb) {
+    std::uint8_t byte = cellByte[core::VgaCellOf(rgb)];
+    if (byte == kAsk) {
+      byte = converter.IndexOfMixed(rgb) == key ? core::kMaskWhite : core::kMaskBlack;
+    }
+    exact = exact && (byte != core::kMaskWhite || rgb == keyRgb);
+    return byte;
   };
   constexpr std::size_t kChunk = 16;
+  // Sixteen pixels through the cells, and those of split cells through the converter.
+  // Whether the white ones are exactly the colour is looked at only while that is asked
+  // and still true: a photo's first near-white pixel settles it.
+  const bool lookAtExact = keyIsExact != nullptr;
+  const auto throughCells = [cellByte, keyRgb, &byteOf, &exact](
+                                auto lookAtExactly, const std::uint32_t* px, std::uint8_t* o) {
+    std::uint32_t ask = 0;
+    std::uint32_t whiteNotKey = 0;
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      const std::uint8_t byte = cellByte[core::VgaCellOf(px[i])];
+      o[i] = byte;
+      ask |= static_cast<std::uint32_t>(byte == kAsk);
+      if constexpr (decltype(lookAtExactly)::value) {
+        whiteNotKey |= static_cast<std::uint32_t>(byte == core::kMaskWhite) &
+                       static_cast<std::uint32_t>((px[i] & 0xFFFFFFu) != keyRgb);
+      }
+    }
+    exact = exact && whiteNotKey == 0;
+    if (ask != 0) {
+      for (std::size_t i = 0; i < kChunk; ++i) {
+        if (o[i] == kAsk) o[i] = byteOf(px[i] & 0xFFFFFFu);
+      }
+    }
+  };
+  // One pass over the whole picture in stretches of sixteen pixels. Most drawn
+  // pictures have long stretches of two colours, a figure's and the background's: the
+  // last two colours met are kept with their bytes, and a stretch that holds only them
+  // is settled by loops the compiler vectorises. Other stretches, as most of a
+  // photo's, go pixel by pixel through the cells, and only the colours of cells that
+  // the key's region splits through the converter. Where stretches keep failing the
+  // first test, as in a photo, it is tried less and less often.
+  const std::uint32_t* in = source.pixels.data();
+  std::uint8_t* out = target.bits.data();
+  std::uint32_t colourA = in[0] & 0xFFFFFFu, colourB = colourA;
+  std::uint8_t byteA = byteOf(colourA), byteB = byteA;
+  constexpr int kMostSkipped = 8;
+  int skip = 0, misses = 0;
   const auto w = static_cast<std::size_t>(source.width);
   // Row by row, so that a row's black pixels are counted while it is still in the cache.
   for (std::size_t y = 0; y < static_cast<std::size_t>(source.height); ++y) {
     const std::size_t rowEnd = (y + 1) * w;
     std::size_t k = y * w;
     for (; k + kChunk <= rowEnd; k += kChunk) {
-      std::uint8_t bytes[kChunk];
-      std::uint32_t unknown = 0;
-      for (std::size_t i = 0; i < kChunk; ++i) {
-        const std::uint32_t rgb = in[k + i] & 0xFFFFFFu;
-        const bool isA = rgb == colourA;
-        bytes[i] = isA ? byteA : byteB;
-        unknown |= static_cast<std::uint32_t>(!isA && rgb != colourB);
-      }
-      if (unknown == 0) {
-        std::memcpy(out + k, bytes, kChunk);
-      } else {
+      const std::uint32_t* px = in + k;
+      std::uint8_t* o = out + k;
+      if (skip == 0) {
+        std::uint8_t bytes[kChunk];
+        std::uint32_t other = 0;
+        // Kept a loop: unrolled at once, it is no longer vectorised.
+#pragma GCC unroll 1
         for (std::size_t i = 0; i < kChunk; ++i) {
-          classify(k + i);
+          const std::uint32_t rgb = px[i] & 0xFFFFFFu;
+          const bool isA = rgb == colourA;
+          bytes[i] = isA ? byteA : byteB;
+          other |= static_cast<std::uint32_t>(!isA && rgb != colourB);
         }
+        if (other == 0) {
+          std::memcpy(o, bytes, kChunk);
+          misses = 0;
+          continue;
+        }
+        misses = std::min(misses + 1, kMostSkipped);
+        skip = misses;
+      } else {
+        --skip;
+      }
+      if (lookAtExact && exact) {
+        throughCells(std::true_type{}, px, o);
+      } else {
+        throughCells(std::false_type{}, px, o);
+      }
+      // The stretch's last colour is the likeliest next, with the one met before it.
+      const std::uint32_t last = px[kChunk - 1] & 0xFFFFFFu;
+      if (last != colourA) {
+        colourB = colourA;
+        byteB = byteA;
+        colourA = last;
+        byteA = o[kChunk - 1];
       }
     }
     for (; k < rowEnd; ++k) {
-      classify(k);
+      out[k] = byteOf(in[k] & 0xFFFFFFu);
     }
     if (blackPerRow != nullptr) {
       const std::uint8_t* row = out + y * w;

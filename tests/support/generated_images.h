@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "platform/core/pixel_buffer.h"
 
@@ -118,6 +119,91 @@ inline core::RgbImage Spiral(int size) {
     top += 4;
     right -= 4;
     bottom -= 4;
+  }
+  return image;
+}
+
+// A picture like a photograph: a sky that lightens towards the horizon, ground whose
+// light and colour change smoothly over several scales, shaded objects with sharp
+// edges, highlights that clip to white, and grain, so that nearly every pixel has a
+// colour of its own and the edges of the near-white parts wander. The benches encode
+// it as a JPEG and trace what the decoder gives, as from a user's photo.
+inline core::RgbImage Photo(int size) {
+  std::mt19937 rng(4711);
+  // Value noise: a lattice of random values every `step` pixels, blended with
+  // smoothstep weights in fixed point (integers only, so every compiler draws alike).
+  struct Lattice {
+    int step;
+    int n;
+    std::vector<int> values;
+  };
+  const auto lattice = [&rng, size](int step, int lo, int hi) {
+    Lattice l{step, size / step + 2, {}};
+    l.values.resize(static_cast<std::size_t>(l.n) * static_cast<std::size_t>(l.n));
+    for (int& v : l.values) v = Draw(rng, lo, hi);
+    return l;
+  };
+  const auto smooth = [](int t) { return t * t * (3 * 256 - 2 * t) / (256 * 256); };  // t in 0..256
+  const auto sample = [&smooth](const Lattice& l, int x, int y) {
+    const int cx = x / l.step, cy = y / l.step;
+    const int tx = smooth((x % l.step) * 256 / l.step), ty = smooth((y % l.step) * 256 / l.step);
+    const auto at = [&l](int i, int j) {
+      return l.values[static_cast<std::size_t>(j) * static_cast<std::size_t>(l.n) +
+                      static_cast<std::size_t>(i)];
+    };
+    const int top = at(cx, cy) * (256 - tx) + at(cx + 1, cy) * tx;
+    const int bottom = at(cx, cy + 1) * (256 - tx) + at(cx + 1, cy + 1) * tx;
+    return (top * (256 - ty) + bottom * ty) / (256 * 256);
+  };
+  const int scale = std::max(1, size / 1024);
+  const Lattice light[] = {lattice(256 * scale, -128, 127), lattice(64 * scale, -128, 127),
+                           lattice(16 * scale, -128, 127), lattice(4 * scale, -128, 127)};
+  const Lattice tint[3] = {lattice(64 * scale, -50, 50), lattice(64 * scale, -50, 50),
+                           lattice(64 * scale, -50, 50)};
+  core::RgbImage image(size, size, kWhite);
+  const auto pixel = [&rng](const int(&v)[3]) {
+    std::uint32_t rgb = 0xFFu;
+    for (int c = 0; c < 3; ++c) {
+      rgb = (rgb << 8) | static_cast<std::uint32_t>(std::clamp(v[c] + Draw(rng, -3, 3), 0, 255));
+    }
+    return rgb;
+  };
+  const int horizon = size * 2 / 5;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      // Several scales of light; the finer ones weigh less.
+      const int l = (8 * sample(light[0], x, y) + 4 * sample(light[1], x, y) +
+                     2 * sample(light[2], x, y) + sample(light[3], x, y)) /
+                    8;
+      if (y < horizon) {
+        // Sky: blue above, near white at the horizon, with clouds that clip.
+        const int h = 255 * y / horizon;
+        const int cloud = std::max(0, l) * 3 / 2;
+        const int v[3] = {90 + h * 3 / 5 + cloud, 140 + h * 2 / 5 + cloud, 230 + h / 10 + cloud};
+        image.at(x, y) = pixel(v);
+      } else {
+        const int base = 120 + l * 3 / 2;
+        const int v[3] = {base + sample(tint[0], x, y) + 20, base + sample(tint[1], x, y),
+                          base + sample(tint[2], x, y) - 30};
+        image.at(x, y) = pixel(v);
+      }
+    }
+  }
+  // Objects: discs and boxes with their own colour, lit from the top left.
+  for (int n = 0; n < 60; ++n) {
+    const int r = Draw(rng, std::max(1, size / 64), std::max(1, size / 10));
+    const int cx = Draw(rng, 0, size - 1), cy = Draw(rng, horizon - r, size - 1);
+    const bool disc = Draw(rng, 0, 1) == 0;
+    const int colour[3] = {Draw(rng, 20, 255), Draw(rng, 20, 255), Draw(rng, 20, 255)};
+    for (int y = std::max(0, cy - r); y < std::min(size, cy + r); ++y) {
+      for (int x = std::max(0, cx - r); x < std::min(size, cx + r); ++x) {
+        const int dx = x - cx, dy = y - cy;
+        if (disc && dx * dx + dy * dy > r * r) continue;
+        const int shade = -60 * (dx + dy) / r + sample(light[2], x, y) / 4;
+        const int v[3] = {colour[0] + shade, colour[1] + shade, colour[2] + shade};
+        image.at(x, y) = pixel(v);
+      }
+    }
   }
   return image;
 }
