@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -59,14 +60,7 @@ void ContourTreeModel::RevealNode(std::int32_t node) {
   if (row >= shownRows_) ShowRows(row + 1 + kRowStretch);
 }
 
-bool ContourTreeModel::canFetchMore(const QModelIndex& parent) const {
-  // The view asks for its own root, the invisible parent of node 1.
-  return (!parent.isValid() || parent.internalId() == kRootId) && shownRows_ < Rows();
-}
-
-void ContourTreeModel::fetchMore(const QModelIndex& parent) {
-  if (canFetchMore(parent)) ShowRows(shownRows_ + std::max(shownRows_, kRowStretch));
-}
+void ContourTreeModel::RevealMore() { ShowRows(shownRows_ + std::max(shownRows_, kRowStretch)); }
 
 void ContourTreeModel::Update(const engine::ContourPoints& points, const engine::ContourPoints& before,
                               const std::string& format, std::int32_t nodes) {
@@ -90,6 +84,23 @@ void ContourTreeModel::Update(const engine::ContourPoints& points, const engine:
   const QModelIndex root = createIndex(0, 0, kRootId);
   const std::int32_t oldMiddle = oldRows - head - tail;
   const std::int32_t newMiddle = newRows - head - tail;
+  if (shownRows_ < oldRows) {
+    // The rows the view has yet to be shown take up a change of the count: the rows it
+    // knows keep their numbers and show what moved into them. A view relays all the
+    // rows it knows when rows come or go, which after a walk far down a large document
+    // would cost every edit the length of the array.
+    const std::int32_t kept = std::min(shownRows_, newRows);
+    if (kept < shownRows_) beginRemoveRows(root, kept, shownRows_ - 1);
+    points_ = &next;
+    nodes_ = nodes;
+    if (kept < shownRows_) {
+      shownRows_ = kept;
+      endRemoveRows();
+    }
+    const std::int32_t end = std::min(oldMiddle == newMiddle ? head + newMiddle : newRows, shownRows_);
+    if (head < end) emit dataChanged(createIndex(head, 0, kChildId), createIndex(end - 1, 0, kChildId));
+    return;
+  }
   // The view hears only of the rows it was shown; those it has yet to be shown change
   // without a word.
   if (newMiddle < oldMiddle) {
@@ -367,6 +378,12 @@ QModelIndex ContourTree::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     default: break;
   }
   return QTreeView::moveCursor(action, modifiers);
+}
+
+void ContourTree::verticalScrollbarValueChanged(int value) {
+  QTreeView::verticalScrollbarValueChanged(value);
+  // At the end of the rows the view knows, the next stretch comes in.
+  if (value == verticalScrollBar()->maximum()) model_.RevealMore();
 }
 
 void ContourTree::keyReleaseEvent(QKeyEvent* event) {
