@@ -10,10 +10,12 @@
 // own, so that each peak is its own run's.
 // With --big-map: a map of 100 000 areas (or as many as given), made by morvane-trace
 // from a generated picture, opened in the window (File > recent file) against
-// `morvane-trace read` of it, both as whole processes run in turn, and Delete Point in
-// the window on it until the window is drawn again.
+// `morvane-trace read` of it, both as whole processes run in turn, and Delete Point,
+// Delete Contour and Set Contour Title in the window on it until the window is drawn
+// again.
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -38,6 +40,7 @@
 #include "app/contour_tree.h"
 #include "app/document_host.h"
 #include "app/edit_surface.h"
+#include "app/field_strips.h"
 #include "app/main_window.h"
 #include "app/work_picture.h"
 #include "engine/contour_points.h"
@@ -193,13 +196,22 @@ void Settle(morvane::app::MainWindow& w) {
   }
 }
 
+// The medians and the worst of the times.
+void PrintTimes(const char* what, const std::vector<double>& times) {
+  if (times.empty()) return;
+  std::printf("%s median %.1f ms, worst %.1f ms\n", what, Median(times),
+              *std::max_element(times.begin(), times.end()));
+}
+
 // The child's part: the window, up without a document, opens the map as a recent file
-// does; with deletes, Delete Point then runs that many times on points spread over the
-// map, each until the window is drawn again.
-int OpenMapInWindow(const std::string& map, int deletes) {
+// does. With edits, that many times each, on contours spread over the map, each until
+// the window is drawn again: Delete Point, Delete Contour and Set Contour Title.
+int OpenMapInWindow(const std::string& map, int edits) {
   morvane::testing::FakeServices services;  // no message box waits for a click
   Folder folder;
   auto w = folder.Start({});
+  // Delete Contour needs Connected Contour off.
+  if (w->Settings().connected) w->RunCommand("mSettingsConnected");
   w->show();
   if (!QTest::qWaitForWindowExposed(w.get())) std::printf("window not exposed\n");
   QApplication::processEvents();
@@ -208,27 +220,42 @@ int OpenMapInWindow(const std::string& map, int deletes) {
   w->RunCommand("mFileList", 0);
   Settle(*w);
   std::printf("open %.1f ms, %d contours\n", MsSince(t), w->Host().Model().Count());
-  std::vector<double> times;
-  for (int k = 0; k < deletes; ++k) {
+  // A point of the contour that far into the map, clicked in the tree; the window settles
+  // before the edit: the selection's own cost is the click's.
+  const auto select = [&w](int k, int of) {
     const morvane::engine::ContourPoints& points = w->Host().Model().Points();
     std::int32_t element = static_cast<std::int32_t>(
-        static_cast<std::int64_t>(morvane::engine::UpperBound(points)) * (2 * k + 1) / (2 * deletes));
+        static_cast<std::int64_t>(morvane::engine::UpperBound(points)) * (2 * k + 1) / (2 * of));
     while (element > 1 && morvane::engine::IsSeparator(points[static_cast<std::size_t>(element)]))
       --element;
-    // The point is selected as a click on it would, and the window settles before the
-    // Delete: the selection's own cost is the click's.
     w->Tree()->SelectNode(element + 2);
     w->Surface().tvCoord_NodeClick(element + 2);
     Settle(*w);
-    const auto d = Clock::now();
-    if (!w->RunCommand("mEditDelete")) std::printf("Delete Point refused\n");
+  };
+  const auto timed = [&w](const char* command) {
+    const auto start = Clock::now();
+    if (!w->RunCommand(command)) std::printf("%s refused\n", command);
     Settle(*w);
-    times.push_back(MsSince(d));
+    return MsSince(start);
+  };
+  std::vector<double> deletes, contours, titles;
+  for (int k = 0; k < edits; ++k) {
+    select(k, edits);
+    deletes.push_back(timed("mEditDelete"));
   }
-  if (deletes > 0) {
-    std::printf("delete median %.1f ms, worst %.1f ms\n", Median(times),
-                *std::max_element(times.begin(), times.end()));
+  for (int k = 0; k < edits; ++k) {
+    select(k, edits);
+    services.messageBoxes.answers.push_back(morvane::core::kAnswerYes);
+    contours.push_back(timed("mEditDeleteContour"));
   }
+  for (int k = 0; k < edits; ++k) {
+    select(k, edits);
+    w->Titles()->Box()->setText(QStringLiteral("Title ") + QString::number(k));
+    titles.push_back(timed("mEditTitle"));
+  }
+  PrintTimes("delete point", deletes);
+  PrintTimes("delete contour", contours);
+  PrintTimes("set title", titles);
   std::fflush(stdout);
   w->Host().SetChanged(false);
   w->close();
@@ -267,10 +294,15 @@ void CompareBigMap(int areas) {
               Median(windowOpen), Median(toolProcess), Median(openRatios));
   std::printf("%-48s %9.0f %9.0f %6.2f\n", "  whole processes (the window: start, open, close)",
               Median(windowProcess), Median(toolProcess), Median(processRatios));
-  const ChildRun deletes = RunChild(self, {"--open-map", map, "9"});
-  std::printf("Delete Point in the window, 9 points over the map: median %.1f ms, worst %.1f ms\n",
-              Figure(deletes.output, "delete median ([0-9.]+) ms"),
-              Figure(deletes.output, "worst ([0-9.]+) ms"));
+  const ChildRun edits = RunChild(self, {"--open-map", map, "9"});
+  std::printf("\n%-48s %9s %9s\n", "edits in the window, 9 over the map", "median ms", "worst ms");
+  for (const char* what : {"delete point", "delete contour", "set title"}) {
+    const std::string figures = std::string(what) + " median ([0-9.]+) ms, worst ([0-9.]+) ms";
+    const QRegularExpressionMatch m =
+        QRegularExpression(QString::fromStdString(figures)).match(QString::fromStdString(edits.output));
+    std::printf("  %-46s %9.1f %9.1f\n", what, m.hasMatch() ? m.captured(1).toDouble() : -1,
+                m.hasMatch() ? m.captured(2).toDouble() : -1);
+  }
   std::fflush(stdout);
 }
 
