@@ -386,6 +386,27 @@ void ContourTree::verticalScrollbarValueChanged(int value) {
   if (value == verticalScrollBar()->maximum()) model_.RevealMore();
 }
 
+void ContourTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+  // Every row is one line high and none has children, so a changed row changes nothing
+  // of the view's own but its text. The view would walk every row of the range (all the
+  // rows after an edit far up a long document); it hears only of those in sight, and
+  // the others show their texts when they come into sight.
+  const QModelIndex root = model_.IndexOfNode(kRootNode);
+  if (topLeft.parent() != root || bottomRight.parent() != root || topLeft.row() >= bottomRight.row()) {
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  const QRect sight = viewport()->rect();
+  const QModelIndex top = indexAt(sight.topLeft());
+  const QModelIndex bottom = indexAt(sight.bottomLeft());
+  const int first = std::max(topLeft.row(), top.parent() == root ? top.row() : 0);
+  const int last =
+      std::min(bottomRight.row(), bottom.parent() == root ? bottom.row() : model_.rowCount(root) - 1);
+  if (first <= last)
+    QTreeView::dataChanged(model_.index(first, 0, root), model_.index(last, 0, root), roles);
+}
+
 void ContourTree::keyReleaseEvent(QKeyEvent* event) {
   QTreeView::keyReleaseEvent(event);
   if (event->isAutoRepeat()) return;

@@ -222,6 +222,18 @@ TEST(ContourTree, RowsYetToBeShownTakeUpAChangeOfTheCount) {
     ASSERT_EQ(rig.tree.NodeCount(), last);
     EXPECT_EQ(RowsKnown(rig.tree), std::min(known, last - 1));
     EXPECT_EQ(rig.tree.SelectedNode(), 3);
+    // It looks as a tree given the edited array afresh looks, gone down as far and filled
+    // again: at the top and where the view had gone down to.
+    TreeRig fresh;
+    fresh.tree.Fill(after, "00", true);
+    if (row.revealed > 0) fresh.tree.SelectNode(row.revealed);
+    fresh.tree.Fill(after, "00", true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tree.viewport()->grab().toImage(), fresh.tree.viewport()->grab().toImage());
+    for (TreeRig* r : {&rig, &fresh}) r->tree.SelectNode(std::max(row.revealed, 500));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tree.viewport()->grab().toImage(), fresh.tree.viewport()->grab().toImage());
+    for (TreeRig* r : {&rig, &fresh}) r->tree.SelectNode(3);
     // What the view shows at each row it knows is the element of that node now.
     const QAbstractItemModel* model = rig.tree.model();
     const QModelIndex root = model->index(0, 0);
