@@ -150,7 +150,6 @@ TEST(ContourTree, UpdatesInPlaceReachEveryNode) {
   }
 }
 
-
 // The rows the view knows: those it was shown.
 std::int32_t RowsKnown(app::ContourTree& tree) {
   return tree.Model().rowCount(tree.Model().IndexOfNode(app::kRootNode));
