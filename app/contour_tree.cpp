@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "app/edit_commands.h"
 #include "app/guarded_connect.h"
@@ -30,6 +32,29 @@ const engine::ContourPoints& NoPoints() {
 }
 const engine::ContourPoints& Held(const engine::ContourPoints& points) {
   return points.size() <= 1 ? NoPoints() : points;
+}
+
+// How many elements from the start of a and b are alike, at most n; and from the ends
+// (aEnd and bEnd one past the last elements). Memory is compared a block at a time: an
+// edit leaves almost every element of a large document where it was.
+static_assert(std::has_unique_object_representations_v<engine::ContourPoint>);
+constexpr std::int32_t kCompareBlock = 1024;
+constexpr std::size_t kCompareBytes = kCompareBlock * sizeof(engine::ContourPoint);
+std::int32_t SameFromStart(const engine::ContourPoint* a, const engine::ContourPoint* b,
+                           std::int32_t n) {
+  std::int32_t k = 0;
+  while (n - k >= kCompareBlock && std::memcmp(a + k, b + k, kCompareBytes) == 0) k += kCompareBlock;
+  while (k < n && a[k] == b[k]) ++k;
+  return k;
+}
+std::int32_t SameFromEnd(const engine::ContourPoint* aEnd, const engine::ContourPoint* bEnd,
+                         std::int32_t n) {
+  std::int32_t k = 0;
+  while (n - k >= kCompareBlock &&
+         std::memcmp(aEnd - k - kCompareBlock, bEnd - k - kCompareBlock, kCompareBytes) == 0)
+    k += kCompareBlock;
+  while (k < n && aEnd[-k - 1] == bEnd[-k - 1]) ++k;
+  return k;
 }
 }  // namespace
 
@@ -69,18 +94,15 @@ void ContourTreeModel::Update(const engine::ContourPoints& points, const engine:
   const std::int32_t oldRows = std::max(nodes_ - 1, 0);
   const std::int32_t newRows = std::max(nodes - 1, 0);
   if (format != format_ || oldRows == 0 || newRows == 0 ||
-      before.size() < static_cast<std::size_t>(oldRows)) {
+      before.size() < static_cast<std::size_t>(oldRows) ||
+      next.size() < static_cast<std::size_t>(newRows)) {
     Show(next, format, nodes);
     return;
   }
-  const auto same = [&](std::int32_t a, std::int32_t b) {
-    return before[static_cast<std::size_t>(a)] == next[static_cast<std::size_t>(b)];
-  };
-  std::int32_t head = 1;  // row 0, the first heading, never changes
   const std::int32_t shorter = std::min(oldRows, newRows);
-  while (head < shorter && same(head, head)) ++head;
-  std::int32_t tail = 0;
-  while (tail < shorter - head && same(oldRows - 1 - tail, newRows - 1 - tail)) ++tail;
+  // Row 0, the first heading, never changes.
+  const std::int32_t head = 1 + SameFromStart(before.data() + 1, next.data() + 1, shorter - 1);
+  const std::int32_t tail = SameFromEnd(before.data() + oldRows, next.data() + newRows, shorter - head);
   const QModelIndex root = createIndex(0, 0, kRootId);
   const std::int32_t oldMiddle = oldRows - head - tail;
   const std::int32_t newMiddle = newRows - head - tail;

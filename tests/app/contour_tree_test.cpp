@@ -180,9 +180,10 @@ TEST(ContourTree, RowsYetToBeShownTakeUpAChangeOfTheCount) {
   // stay as many (fewer only where the array now ends before them) and show the elements
   // that moved into them, and every node is still reached.
   const ContourPoints before = LongArray(40, 99);  // 3999 elements
+  constexpr std::int32_t kEveryRow = -1;
   struct Row {
     const char* what;
-    std::int32_t revealed;  // the node the view was shown down to
+    std::int32_t revealed;  // the node the view was shown down to (0: the first stretch)
     std::function<void(ContourPoints&)> edit;
   };
   const Row rows[] = {
@@ -204,28 +205,43 @@ TEST(ContourTree, RowsYetToBeShownTakeUpAChangeOfTheCount) {
        [](ContourPoints& p) {
          p.insert(p.end(), 50, ContourPoint{7, 8});
        }},
+      // Where the blocks the arrays are compared in meet, from the start and from the end.
+      {"a point deleted at a block's edge", 2500, [](ContourPoints& p) { p.erase(p.begin() + 1025); }},
+      {"a point moved at a block's edge from the end", 2500,
+       [](ContourPoints& p) {
+         p[p.size() - 1025] = {600, 600};
+       }},
+      // Every row shown: the view hears of the rows that came or went.
+      {"a point deleted, every row shown", kEveryRow,
+       [](ContourPoints& p) { p.erase(p.begin() + 1025); }},
+      {"points inserted, every row shown", kEveryRow,
+       [](ContourPoints& p) {
+         p.insert(p.begin() + 2048, 3, ContourPoint{1, 2});
+       }},
+      {"the end cut off, every row shown", kEveryRow, [](ContourPoints& p) { p.resize(p.size() - 98); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TreeRig rig;
     rig.tree.Fill(before, "00", true);
-    if (row.revealed > 0) rig.tree.SelectNode(row.revealed);
+    const bool every = row.revealed == kEveryRow;
+    if (row.revealed != 0) rig.tree.SelectNode(every ? rig.tree.NodeCount() : row.revealed);
     QCoreApplication::processEvents();
     const std::int32_t known = RowsKnown(rig.tree);
-    ASSERT_LT(known, engine::UpperBound(before) + 1);
+    ASSERT_EQ(known == engine::UpperBound(before) + 1, every);
     ContourPoints after = before;
     row.edit(after);
     rig.tree.Fill(after, "00", true);
     QCoreApplication::processEvents();
     const std::int32_t last = engine::UpperBound(after) + 2;
     ASSERT_EQ(rig.tree.NodeCount(), last);
-    EXPECT_EQ(RowsKnown(rig.tree), std::min(known, last - 1));
+    EXPECT_EQ(RowsKnown(rig.tree), every ? last - 1 : std::min(known, last - 1));
     EXPECT_EQ(rig.tree.SelectedNode(), 3);
     // It looks as a tree given the edited array afresh looks, gone down as far and filled
     // again: at the top and where the view had gone down to.
     TreeRig fresh;
     fresh.tree.Fill(after, "00", true);
-    if (row.revealed > 0) fresh.tree.SelectNode(row.revealed);
+    if (row.revealed != 0) fresh.tree.SelectNode(every ? fresh.tree.NodeCount() : row.revealed);
     fresh.tree.Fill(after, "00", true);
     QCoreApplication::processEvents();
     EXPECT_EQ(rig.tree.viewport()->grab().toImage(), fresh.tree.viewport()->grab().toImage());
