@@ -147,19 +147,19 @@ inline QByteArray MakeUniformGif(int width, int height) {
   return GifAround(width, height, {0xffffffff}, -1, codes.Finish());
 }
 
-// Palette indices compressed as GIF's LZW stores them (minimum code size 8): strings are
-// looked up in a table of (prefix, next index) that is cleared once its 4096 codes are
-// used, so a large picture of few colours makes a small file.
-inline QByteArray CompressGifIndices(const std::vector<std::uint8_t>& indices) {
-  constexpr int kClear = 256, kEnd = 257;
+// Palette indices (each below 2^minCodeSize) compressed as GIF's LZW stores them:
+// strings are looked up in a table of (prefix, next index) that is cleared once its
+// 4096 codes are used, so a large picture of few colours makes a small file.
+inline QByteArray CompressGifIndices(const std::vector<std::uint8_t>& indices, int minCodeSize = 8) {
+  const int clear = 1 << minCodeSize, end = clear + 1;
   GifCodes codes;
-  int width = 9, next = kClear + 2;
+  int width = minCodeSize + 1, next = clear + 2;
   // child[prefix * 256 + index]: the code of that string, 0 for none.
   std::vector<std::uint16_t> child(std::size_t{4096} * 256, 0);
   std::vector<std::size_t> used;
-  codes.Put(kClear, width);
+  codes.Put(clear, width);
   if (indices.empty()) {
-    codes.Put(kEnd, width);
+    codes.Put(end, width);
     return codes.Finish();
   }
   int prefix = indices[0];
@@ -176,16 +176,16 @@ inline QByteArray CompressGifIndices(const std::vector<std::uint8_t>& indices) {
       // The reader makes each entry a code later than the writer: it widens then.
       if (next > (1 << width) && width < 12) ++width;
     } else {
-      codes.Put(kClear, width);
+      codes.Put(clear, width);
       for (const std::size_t k : used) child[k] = 0;
       used.clear();
-      width = 9;
-      next = kClear + 2;
+      width = minCodeSize + 1;
+      next = clear + 2;
     }
     prefix = indices[i];
   }
   codes.Put(prefix, width);
-  codes.Put(kEnd, width);
+  codes.Put(end, width);
   return codes.Finish();
 }
 
