@@ -187,7 +187,8 @@ std::vector<int> InterlacedRows(int height) {
 GifAsReader DecodeGifAsReader(const QByteArray& b, core::RgbImage& image) {
   image = {};
   const std::optional<GifFrame> frame = FrameAsReaderFindsIt(b);
-  if (!frame || frame->palette < 0 || frame->minCodeSize < 2 || frame->minCodeSize > 8) {
+  if (!frame || frame->palette < 0 || frame->palette + 3 * qsizetype{frame->paletteSize} > b.size() ||
+      frame->minCodeSize < 2 || frame->minCodeSize > 8) {
     return GifAsReader::kNotDecoded;
   }
   const int w = frame->width, h = frame->height;
