@@ -4,8 +4,11 @@
 #include <QList>
 
 #include <fcntl.h>
-#include <immintrin.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -199,6 +202,7 @@ void WidenRow(const std::uint8_t* in, std::uint32_t* out, int width) {
   }
 }
 
+#if defined(__x86_64__)
 // The same four pixels at a time, where the processor can shuffle bytes: a large
 // picture spends most of its reading here.
 __attribute__((target("ssse3"))) void WidenRowShuffled(const std::uint8_t* in, std::uint32_t* out,
@@ -213,6 +217,15 @@ __attribute__((target("ssse3"))) void WidenRowShuffled(const std::uint8_t* in, s
                      _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
   }
   WidenRow(in + 3 * x, out + x, width - x);
+}
+#endif
+
+// The widening the processor allows.
+auto WidenRowHere() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("ssse3")) return WidenRowShuffled;
+#endif
+  return WidenRow;
 }
 
 void OpaqueRow(const std::uint8_t* in, std::uint32_t* out, int width) {
@@ -234,9 +247,7 @@ bool ReadPlainBmpRows(int fd, const PlainBmpRows& rows, core::RgbImage& image) {
   // Four bytes of room past the last row: a pixel of three bytes is read as four.
   std::vector<std::uint8_t> block(static_cast<std::size_t>(rows.stride * perBlock + 4));
   std::vector<std::uint32_t> row(static_cast<std::size_t>(rows.width));
-  const auto widen = rows.bytesPerPixel == 4           ? OpaqueRow
-                     : __builtin_cpu_supports("ssse3") ? WidenRowShuffled
-                                                       : WidenRow;
+  const auto widen = rows.bytesPerPixel == 4 ? OpaqueRow : WidenRowHere();
   core::RowByRowImage picture(rows.width, rows.height);
   for (int top = 0; top < rows.height; top += perBlock) {
     const int count = std::min(perBlock, rows.height - top);
