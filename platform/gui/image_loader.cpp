@@ -455,7 +455,8 @@ PictureLoad LoadRgbPicture(const QString& path, core::RgbImage& image,
 
 core::RgbImage ToRgbImage(const QImage& image) {
   if (image.isNull()) return {};
-  core::RgbImage out(image.width(), image.height());
+  // Every row is copied: none is filled first.
+  core::RowByRowImage out(image.width(), image.height());
   // Any other format is flattened a band of rows at a time, so that no whole 32-bit
   // copy stands beside the buffer.
   constexpr int kBand = 256;
@@ -467,12 +468,10 @@ core::RgbImage ToRgbImage(const QImage& image) {
     if (band.isNull()) return {};  // no memory for the band
     const int first = image.format() == QImage::Format_RGB32 ? top : 0;
     for (int y = 0; y < rows; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(band.constScanLine(first + y));
-      std::copy(row, row + image.width(),
-                out.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * image.width());
+      out.AddRow(reinterpret_cast<const std::uint32_t*>(band.constScanLine(first + y)));
     }
   }
-  return out;
+  return out.Take();
 }
 
 QImage FromRgbImage(const core::RgbImage& image) {
