@@ -4,10 +4,15 @@
 // busy with other work slows both alike; the best of each is compared. A name, or the
 // start of one, keeps the table to those rows.
 //   build/release/bin/morvane_opencv_peer [repeats] [image]
+// With --file the peer runs as a user would run it, a process of its own: it reads the
+// picture, traces it and prints each reduced contour as x1,y1,x2,y2,... (bench_loader
+// times that process beside morvane-trace's).
+//   build/release/bin/morvane_opencv_peer --file IMAGE [simple]
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 #include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -49,6 +54,41 @@ std::size_t TraceWithOpenCv(const RgbImage& image, int approximation) {
   return points;
 }
 
+// A picture file read, traced and printed: the mask (not white) from the 3-channel
+// picture, contours, reduction, one line per contour. 2 when the file cannot be read.
+int TraceFile(const char* path, int approximation) {
+  const cv::Mat picture = cv::imread(path, cv::IMREAD_COLOR);
+  if (picture.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", path);
+    return 2;
+  }
+  cv::Mat mask;
+  cv::inRange(picture, cv::Scalar(255, 255, 255), cv::Scalar(255, 255, 255), mask);
+  cv::bitwise_not(mask, mask);
+  std::vector<std::vector<cv::Point>> contours;
+  std::vector<cv::Vec4i> hierarchy;
+  cv::findContours(mask, contours, hierarchy, cv::RETR_CCOMP, approximation);
+  std::vector<cv::Point> reduced;
+  std::string out;
+  std::size_t points = 0;
+  for (const auto& contour : contours) {
+    cv::approxPolyDP(contour, reduced, 1.0, true);
+    points += reduced.size();
+    for (std::size_t k = 0; k < reduced.size(); ++k) {
+      if (k > 0) out += ',';
+      out += std::to_string(reduced[k].x) + ',' + std::to_string(reduced[k].y);
+    }
+    out += '\n';
+    if (out.size() >= 1 << 16) {
+      std::fwrite(out.data(), 1, out.size(), stdout);
+      out.clear();
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fprintf(stderr, "contours %zu, points %zu\n", contours.size(), points);
+  return 0;
+}
+
 struct Case {
   const char* name;
   RgbImage (*make)(int);
@@ -69,6 +109,10 @@ RgbImage PhotoAsJpeg(int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--file") {
+    const bool simple = argc > 3 && std::string(argv[3]) == "simple";
+    return TraceFile(argv[2], simple ? cv::CHAIN_APPROX_SIMPLE : cv::CHAIN_APPROX_NONE);
+  }
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string only = argc > 2 ? argv[2] : "";
   const Case cases[] = {

@@ -1,21 +1,31 @@
 // Feeds arbitrary bytes to the image loader as a picture file: format sniffing, the
 // size checks made before decoding, the GIF and run-length BMP data checks, the
-// loader's own GIF decoder and the flattening over white. Metafiles go to a stand-in
+// loader's own GIF decoders and the flattening over white. Metafiles go to a stand-in
 // converter that answers with a small SVG. Loading must not crash or hang, and a
-// picture that loads is RGB32 within the limits.
+// picture that loads is RGB32 within the limits. A GIF the loader decodes into the
+// engine's buffer as Qt's reader would must be the reader's picture, and a plain BMP's
+// rows are read from a file as the loader reads them.
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
+#include "platform/gui/bmp_decoder.h"
+#include "platform/gui/gif_decoder.h"
 #include "platform/gui/image_loader.h"
+#include "platform/gui/picture_checks.h"
 
 namespace {
 
 using namespace morvane::gui;
+namespace core = morvane::core;
 
 void Check(bool ok) {
   if (!ok) std::abort();
@@ -74,6 +84,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Check(load.image.format() == QImage::Format_RGB32);
     Check(load.image.width() <= limits.maxSide && load.image.height() <= limits.maxSide);
+  }
+  const core::PictureFormat format = loader::SniffedFormat(bytes);
+  const QSize declared =
+      loader::DeclaredPictureSize(bytes, format == core::PictureFormat::kGif ? "gif" : "bmp");
+  const bool small = declared.width() <= limits.maxSide && declared.height() <= limits.maxSide;
+  // The loader takes a GIF into the buffer only once it is whole; Qt's reader decodes
+  // those of this size.
+  if (format == core::PictureFormat::kGif && small && loader::GifComplete(bytes) &&
+      qint64{declared.width()} * declared.height() <= limits.gifReaderMaxPixels) {
+    core::RgbImage image;
+    if (loader::DecodeGifAsReader(bytes, image) == loader::GifAsReader::kDecoded) {
+      const PictureLoad load =
+          LoadPictureData(bytes, QStringLiteral("in.gif"), setup->converters, limits);
+      const core::RgbImage reader = ToRgbImage(load.image);
+      Check(reader.width == image.width && reader.height == image.height &&
+            reader.pixels == image.pixels);
+    }
+  }
+  if (format == core::PictureFormat::kBmp && small) {
+    if (const std::optional<loader::PlainBmpRows> rows =
+            loader::FindPlainBmpRows(bytes, bytes.size(), 512)) {
+      const int fd = ::memfd_create("image_loader_fuzz", MFD_CLOEXEC);
+      Check(fd >= 0 &&
+            ::write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())) == bytes.size());
+      core::RgbImage image;
+      Check(loader::ReadPlainBmpRows(fd, *rows, image));
+      ::close(fd);
+      const PictureLoad load =
+          LoadPictureData(bytes, QStringLiteral("in.bmp"), setup->converters, limits);
+      const core::RgbImage reader = ToRgbImage(load.image);
+      Check(reader.width == image.width && reader.height == image.height &&
+            reader.pixels == image.pixels);
+    }
   }
   return 0;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/core/large_pages.h"
@@ -44,6 +46,43 @@ struct RgbImage {
   std::size_t Offset(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
   }
+};
+
+// A picture built by a reader that writes every pixel, in order from the top left: its
+// room is asked for whole (in large pages, as FilledBuffer's), but each row is taken
+// only as the reader reaches it, added whole or cleared while it is still in the cache,
+// so that no fill goes over the whole picture's fresh memory before the reader writes
+// it again.
+class RowByRowImage {
+ public:
+  RowByRowImage(std::int32_t w, std::int32_t h) : area_(RgbImage::Area(w, h)) {
+    image_.width = w;
+    image_.height = h;
+    image_.pixels.reserve(area_);
+    AskForLargePages(image_.pixels);
+  }
+
+  // The pixels, with room up to pixel `end` (counted from the top left) rounded up to
+  // a whole row; the ones written before keep their place.
+  std::uint32_t* UpTo(std::size_t end) {
+    const std::size_t width = static_cast<std::size_t>(image_.width);
+    if (end > image_.pixels.size()) {
+      image_.pixels.resize(std::min(area_, (end + width - 1) / width * width));
+    }
+    return image_.pixels.data();
+  }
+  // Adds the next row, written once where it belongs.
+  void AddRow(const std::uint32_t* row) {
+    if (image_.pixels.size() < area_) image_.pixels.insert(image_.pixels.end(), row, row + image_.width);
+  }
+
+  bool Whole() const { return image_.pixels.size() == area_; }
+  // The picture, once every row is written.
+  RgbImage Take() { return std::move(image_); }
+
+ private:
+  std::size_t area_;
+  RgbImage image_;
 };
 
 // A black-and-white picture, one byte per pixel: kMaskWhite where the background

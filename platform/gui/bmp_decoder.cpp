@@ -3,9 +3,20 @@
 #include <QImageIOHandler>
 #include <QList>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 #include "platform/core/picture_format.h"
 #include "platform/gui/picture_bytes.h"
@@ -147,6 +158,118 @@ RunLengthPicture DecodeRunLengthBmp(const QByteArray& b) {
   // Without its end-of-bitmap mark the data is whole when it filled the last row.
   if (y >= height || (y == height - 1 && x == width)) return out;
   return damaged();
+}
+
+std::optional<PlainBmpRows> FindPlainBmpRows(const QByteArray& b, qint64 fileSize, int maxSide) {
+  if (!b.startsWith("BM") || b.size() < 54) return std::nullopt;
+  const std::uint32_t infoSize = Dword(b, 14);
+  if (infoSize != 40 && infoSize != 108 && infoSize != 124) return std::nullopt;
+  if (b.size() < 14 + static_cast<qsizetype>(infoSize)) return std::nullopt;
+  const std::int32_t width = SignedDword(b, 18), height = SignedDword(b, 22);
+  const int bits = Word(b, 28);
+  if (Word(b, 26) != 1 || Dword(b, 30) != 0 || (bits != 24 && bits != 32)) return std::nullopt;
+  if (width <= 0 || width > maxSide || height == 0 || height < -maxSide || height > maxSide) {
+    return std::nullopt;
+  }
+  // A 32-bit picture whose later header names the top byte alpha is read with alpha.
+  if (bits == 32 && infoSize >= 108 && Dword(b, 66) != 0) return std::nullopt;
+  // The reader starts at the offset only when it lies past the headers.
+  const std::uint32_t start = Dword(b, 10);
+  if (start < 14 + infoSize ||
+      start > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+    return std::nullopt;
+  }
+  PlainBmpRows rows;
+  rows.width = width;
+  rows.height = std::abs(height);
+  rows.topDown = height < 0;
+  rows.bytesPerPixel = bits / 8;
+  rows.start = start;
+  rows.stride = (qint64{bits} * width + 31) / 32 * 4;
+  if (rows.start + rows.stride * rows.height > fileSize) return std::nullopt;
+  return rows;
+}
+
+namespace {
+
+// Three bytes (blue, green, red) a pixel, as 0xffRRGGBB. Each pixel's four bytes are
+// read: the row has one byte of room past its end.
+void WidenRow(const std::uint8_t* in, std::uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 3 * x, 4);
+    out[x] = v | 0xff000000u;
+  }
+}
+
+#if defined(__x86_64__)
+// The same four pixels at a time, where the processor can shuffle bytes: a large
+// picture spends most of its reading here.
+__attribute__((target("ssse3"))) void WidenRowShuffled(const std::uint8_t* in, std::uint32_t* out,
+                                                       int width) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  // Sixteen bytes are read for four pixels: they stay within the row and its byte of room.
+  for (; x + 5 <= width; x += 4) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                     _mm_or_si128(_mm_shuffle_epi8(v, spread), opaque));
+  }
+  WidenRow(in + 3 * x, out + x, width - x);
+}
+#endif
+
+// The widening the processor allows.
+auto WidenRowHere() {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("ssse3")) return WidenRowShuffled;
+#endif
+  return WidenRow;
+}
+
+void OpaqueRow(const std::uint8_t* in, std::uint32_t* out, int width) {
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t v;
+    std::memcpy(&v, in + 4 * x, 4);
+    out[x] = v | 0xff000000u;
+  }
+}
+
+}  // namespace
+
+bool ReadPlainBmpRows(int fd, const PlainBmpRows& rows, core::RgbImage& image) {
+  image = {};
+  // A bottom-up file is read from its end, a block of rows at a time, so that the
+  // picture grows from its top: the system is told to read it all ahead.
+  ::posix_fadvise(fd, rows.start, rows.stride * rows.height, POSIX_FADV_WILLNEED);
+  const int perBlock = static_cast<int>(std::max<qint64>(1, (qint64{1} << 20) / rows.stride));
+  // Four bytes of room past the last row: a pixel of three bytes is read as four.
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(rows.stride * perBlock + 4));
+  std::vector<std::uint32_t> row(static_cast<std::size_t>(rows.width));
+  const auto widen = rows.bytesPerPixel == 4 ? OpaqueRow : WidenRowHere();
+  core::RowByRowImage picture(rows.width, rows.height);
+  for (int top = 0; top < rows.height; top += perBlock) {
+    const int count = std::min(perBlock, rows.height - top);
+    // The block's rows as stored: from the top one down, or from the bottom one up.
+    const int firstStored = rows.topDown ? top : rows.height - top - count;
+    const qint64 bytes = rows.stride * count;
+    qint64 done = 0;
+    while (done < bytes) {
+      const ssize_t n = ::pread(fd, block.data() + done, static_cast<std::size_t>(bytes - done),
+                                rows.start + rows.stride * firstStored + done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += n;
+    }
+    for (int k = 0; k < count; ++k) {
+      const int stored = rows.topDown ? k : count - 1 - k;
+      widen(block.data() + rows.stride * stored, row.data(), rows.width);
+      picture.AddRow(row.data());
+    }
+  }
+  image = picture.Take();
+  return true;
 }
 
 }  // namespace morvane::gui::loader

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/picture_bytes.h"
@@ -112,7 +113,157 @@ bool WalkGifLzw(const QByteArray& b, const GifFrame& frame, std::int64_t wanted,
   return true;
 }
 
+// The first picture as Qt's reader finds it, where its reading of the blocks before the
+// picture is the plain one: extensions in whole sub-blocks, a graphic control block of 4
+// bytes (the last one before the picture names the transparent entry, if any) and an
+// application block that is not empty. Nothing for any other file.
+std::optional<GifFrame> FrameAsReaderFindsIt(const QByteArray& b) {
+  if (b.size() < 13) return std::nullopt;
+  GifFrame frame;
+  frame.screenWidth = Word(b, 6);
+  frame.screenHeight = Word(b, 8);
+  qsizetype at = 13;
+  const auto flags = static_cast<std::uint8_t>(b[10]);
+  if (flags & 0x80) {
+    frame.palette = at;
+    frame.paletteSize = 2 << (flags & 7);
+    at += 3 * qsizetype{frame.paletteSize};
+  }
+  while (at < b.size()) {
+    const auto kind = static_cast<std::uint8_t>(b[at]);
+    if (kind == 0x21) {
+      if (at + 2 >= b.size()) return std::nullopt;
+      const auto label = static_cast<std::uint8_t>(b[at + 1]);
+      at += 2;
+      const auto first = static_cast<std::uint8_t>(b[at]);
+      if (label == 0xF9) {
+        if (first != 4 || at + 5 > b.size()) return std::nullopt;
+        frame.transparent =
+            (static_cast<std::uint8_t>(b[at + 1]) & 1) ? static_cast<std::uint8_t>(b[at + 4]) : -1;
+        at += 5;
+      } else if (label == 0xFF && first == 0) {
+        return std::nullopt;  // the reader would take the next byte for the block's data
+      }
+      if (!SkipSubBlocks(b, at)) return std::nullopt;
+    } else if (kind == 0x2C) {
+      if (at + 11 > b.size()) return std::nullopt;
+      frame.left = Word(b, at + 1);
+      frame.top = Word(b, at + 3);
+      frame.width = Word(b, at + 5);
+      frame.height = Word(b, at + 7);
+      const auto local = static_cast<std::uint8_t>(b[at + 9]);
+      frame.interlaced = (local & 0x40) != 0;
+      at += 10;
+      if (local & 0x80) {
+        frame.palette = at;
+        frame.paletteSize = 2 << (local & 7);
+        at += 3 * qsizetype{frame.paletteSize};
+      }
+      if (at >= b.size()) return std::nullopt;
+      frame.minCodeSize = static_cast<std::uint8_t>(b[at]);
+      frame.data = at + 1;
+      return frame;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// The rows of an interlaced picture in the order they are stored: every 8th from 0,
+// every 8th from 4, every 4th from 2, every 2nd from 1.
+std::vector<int> InterlacedRows(int height) {
+  std::vector<int> rows;
+  rows.reserve(static_cast<std::size_t>(height));
+  for (const auto& [first, step] :
+       {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
+    for (int y = first; y < height; y += step) rows.push_back(y);
+  }
+  return rows;
+}
+
 }  // namespace
+
+GifAsReader DecodeGifAsReader(const QByteArray& b, core::RgbImage& image) {
+  image = {};
+  const std::optional<GifFrame> frame = FrameAsReaderFindsIt(b);
+  if (!frame || frame->palette < 0 || frame->palette + 3 * qsizetype{frame->paletteSize} > b.size() ||
+      frame->minCodeSize < 2 || frame->minCodeSize > 8) {
+    return GifAsReader::kNotDecoded;
+  }
+  const int w = frame->width, h = frame->height;
+  if (w < 1 || h < 1 || frame->left != 0 || frame->top != 0 || w != frame->screenWidth ||
+      h != frame->screenHeight || (frame->interlaced && (h == 3 || h == 4))) {
+    return GifAsReader::kNotDecoded;
+  }
+  // Each index's pixel as the reader writes it and the loader flattens it.
+  std::uint32_t colours[256];
+  for (int i = 0; i < 256; ++i) {
+    const qsizetype at = frame->palette + 3 * qsizetype{i};
+    std::uint32_t c = i < frame->paletteSize
+                          ? qRgb(static_cast<std::uint8_t>(b[at]), static_cast<std::uint8_t>(b[at + 1]),
+                                 static_cast<std::uint8_t>(b[at + 2]))
+                          : 0x00ffffffu;
+    if (i == frame->transparent) c &= 0x00ffffffu;
+    if (frame->transparent >= 0 && qAlpha(c) == 0) c = 0xffffffffu;
+    colours[i] = c;
+  }
+
+  const std::int64_t total = std::int64_t{w} * h;
+  std::int64_t produced = 0;
+  bool valid = false;
+  if (!frame->interlaced) {
+    // The stream is the picture's pixels in order: each row is taken as the codes reach it.
+    core::RowByRowImage picture(w, h);
+    valid =
+        WalkGifLzw(b, *frame, total, produced, [&](std::int64_t start, int code, const LzwTables& t) {
+          const std::int64_t length = std::min<std::int64_t>(t.length[code], total - start);
+          std::uint32_t* out = picture.UpTo(static_cast<std::size_t>(start + length));
+          if (t.length[code] == 1) {
+            out[start] = colours[t.suffix[code]];
+            return;
+          }
+          // The string stands earlier in the picture; the entry made by this very code ends
+          // with its own first pixel.
+          const std::int64_t from = t.position[code];
+          const std::int64_t ready = std::min(length, start - from);
+          std::memcpy(out + start, out + from, static_cast<std::size_t>(ready) * 4);
+          if (ready < length) out[start + ready] = out[from];
+        });
+    if (valid && produced >= total) image = picture.Take();
+  } else {
+    // Rows come out of order: the picture is made whole first (every pixel is written).
+    core::RgbImage picture(w, h);
+    const std::vector<int> rows = InterlacedRows(h);
+    std::uint32_t* const pixels = picture.pixels.data();
+    const auto pixel = [&](std::int64_t p) {
+      return pixels + std::int64_t{rows[static_cast<std::size_t>(p / w)]} * w + p % w;
+    };
+    valid =
+        WalkGifLzw(b, *frame, total, produced, [&](std::int64_t start, int code, const LzwTables& t) {
+          const std::int64_t length = std::min<std::int64_t>(t.length[code], total - start);
+          if (t.length[code] == 1) {
+            *pixel(start) = colours[t.suffix[code]];
+            return;
+          }
+          std::int64_t from = t.position[code];
+          const std::int64_t ready = std::min(length, start - from);
+          const std::uint32_t first = *pixel(from);
+          std::int64_t to = start;
+          // Row by row: both runs may cross the ends of rows.
+          for (std::int64_t left = ready; left > 0;) {
+            const std::int64_t n = std::min({left, w - from % w, w - to % w});
+            std::memcpy(pixel(to), pixel(from), static_cast<std::size_t>(n) * 4);
+            from += n;
+            to += n;
+            left -= n;
+          }
+          if (ready < length) *pixel(to) = first;
+        });
+    if (valid && produced >= total) image = std::move(picture);
+  }
+  return image.empty() ? GifAsReader::kDamaged : GifAsReader::kDecoded;
+}
 
 bool GifComplete(const QByteArray& b) {
   if (b.size() < 13) return false;

@@ -303,10 +303,22 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
   const bool complete = Complete(bytes, format);
   // Cut short, an XBM would be read as a whole white picture first.
   if (!complete && format == "xbm") return Failed(fileName, QStringLiteral("the file is incomplete"));
+  const bool largeGif =
+      format == "gif" && qint64{declared.width()} * declared.height() > limits.gifReaderMaxPixels;
+  // Into the buffer, a GIF is decoded here as the reader would decode it, where it can
+  // be: the reader's own picture and the copy of it would stand side by side. Its data
+  // is checked as it is decoded.
+  if (direct != nullptr && complete && format == "gif" && !largeGif) {
+    switch (DecodeGifAsReader(bytes, *direct)) {
+      case GifAsReader::kDecoded: *decodedInto = true; return {};
+      case GifAsReader::kDamaged: return Failed(fileName, damaged);
+      case GifAsReader::kNotDecoded: break;
+    }
+  }
   if (complete && !DataSound(bytes, format)) return Failed(fileName, damaged);
   QImage image;
   std::uint32_t* target = nullptr;
-  if (format == "gif" && qint64{declared.width()} * declared.height() > limits.gifReaderMaxPixels) {
+  if (largeGif) {
     image = DecodeLargeGif(bytes);
     if (image.isNull()) return Failed(fileName, damaged);
   } else if (format == "bmp" && IsRunLengthBmp(bytes)) {
@@ -361,6 +373,17 @@ std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QStr
     return Failed(fileName, TooLarge(limits.maxSide));
   }
   const qint64 size = info.st_size;
+  // The common BMP is read here, each pixel written once, where Qt's reader would be
+  // handed a buffer filled white first and write it again pixel by pixel.
+  if (direct != nullptr) {
+    if (const std::optional<PlainBmpRows> rows = FindPlainBmpRows(head, size, limits.maxSide)) {
+      if (!ReadPlainBmpRows(file.handle(), *rows, *direct)) {
+        return Failed(fileName, QStringLiteral("the file is incomplete"));
+      }
+      *decodedInto = true;
+      return PictureLoad{};
+    }
+  }
   bool complete = BmpComplete(head, size);
   QImage image;
   std::uint32_t* target = nullptr;
@@ -432,7 +455,8 @@ PictureLoad LoadRgbPicture(const QString& path, core::RgbImage& image,
 
 core::RgbImage ToRgbImage(const QImage& image) {
   if (image.isNull()) return {};
-  core::RgbImage out(image.width(), image.height());
+  // Every row is copied: none is filled first.
+  core::RowByRowImage out(image.width(), image.height());
   // Any other format is flattened a band of rows at a time, so that no whole 32-bit
   // copy stands beside the buffer.
   constexpr int kBand = 256;
@@ -444,12 +468,10 @@ core::RgbImage ToRgbImage(const QImage& image) {
     if (band.isNull()) return {};  // no memory for the band
     const int first = image.format() == QImage::Format_RGB32 ? top : 0;
     for (int y = 0; y < rows; ++y) {
-      const auto* row = reinterpret_cast<const std::uint32_t*>(band.constScanLine(first + y));
-      std::copy(row, row + image.width(),
-                out.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * image.width());
+      out.AddRow(reinterpret_cast<const std::uint32_t*>(band.constScanLine(first + y)));
     }
   }
-  return out;
+  return out.Take();
 }
 
 QImage FromRgbImage(const core::RgbImage& image) {

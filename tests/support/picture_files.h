@@ -147,6 +147,68 @@ inline QByteArray MakeUniformGif(int width, int height) {
   return GifAround(width, height, {0xffffffff}, -1, codes.Finish());
 }
 
+// Palette indices (each below 2^minCodeSize) compressed as GIF's LZW stores them:
+// strings are looked up in a table of (prefix, next index) that is cleared once its
+// 4096 codes are used, so a large picture of few colours makes a small file.
+inline QByteArray CompressGifIndices(const std::vector<std::uint8_t>& indices, int minCodeSize = 8) {
+  const int clear = 1 << minCodeSize, end = clear + 1;
+  GifCodes codes;
+  int width = minCodeSize + 1, next = clear + 2;
+  // child[prefix * 256 + index]: the code of that string, 0 for none.
+  std::vector<std::uint16_t> child(std::size_t{4096} * 256, 0);
+  std::vector<std::size_t> used;
+  codes.Put(clear, width);
+  if (indices.empty()) {
+    codes.Put(end, width);
+    return codes.Finish();
+  }
+  int prefix = indices[0];
+  for (std::size_t i = 1; i < indices.size(); ++i) {
+    const std::size_t key = static_cast<std::size_t>(prefix) * 256 + indices[i];
+    if (child[key] != 0) {
+      prefix = child[key];
+      continue;
+    }
+    codes.Put(prefix, width);
+    if (next < 4096) {
+      child[key] = static_cast<std::uint16_t>(next++);
+      used.push_back(key);
+      // The reader makes each entry a code later than the writer: it widens then.
+      if (next > (1 << width) && width < 12) ++width;
+    } else {
+      codes.Put(clear, width);
+      for (const std::size_t k : used) child[k] = 0;
+      used.clear();
+      width = minCodeSize + 1;
+      next = clear + 2;
+    }
+    prefix = indices[i];
+  }
+  codes.Put(prefix, width);
+  codes.Put(end, width);
+  return codes.Finish();
+}
+
+// A GIF of a picture of at most 256 colours (0xffRRGGBB rows), compressed, for pictures
+// of any size; empty when it holds more colours.
+inline QByteArray GifOfPicture(int width, int height, const std::vector<std::uint32_t>& pixels) {
+  std::vector<QRgb> colours;
+  std::vector<std::uint8_t> indices(pixels.size());
+  std::uint32_t last = 0;
+  std::uint8_t lastIndex = 0;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (i == 0 || pixels[i] != last) {
+      const auto found = std::find(colours.begin(), colours.end(), pixels[i]);
+      if (found == colours.end() && colours.size() == 256) return {};
+      lastIndex = static_cast<std::uint8_t>(found - colours.begin());
+      if (found == colours.end()) colours.push_back(pixels[i]);
+      last = pixels[i];
+    }
+    indices[i] = lastIndex;
+  }
+  return GifAround(width, height, colours, -1, CompressGifIndices(indices));
+}
+
 // A placeable WMF of width x height units at 96 units per inch (so one unit is one
 // pixel), drawing filled shapes without outline. Colours are 0x00BBGGRR.
 struct WmfShape {

@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -1047,6 +1048,40 @@ TEST_F(MorvaneTraceTest, AnSvgThatNamesAnotherFileIsNotTraced) {
                          "\"; only pictures held inside the SVG are drawn"),
               std::string::npos)
         << r.err;
+  }
+}
+
+// An SVG's text is drawn with the fonts, which only the GUI application offers: the tool
+// starts one for a picture Qt draws, whatever its name says, and traces the letters.
+TEST_F(MorvaneTraceTest, AnSvgWithTextIsTracedWithItsLetters) {
+  const QByteArray svg =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='240' height='80'>"
+      "<rect x='4' y='4' width='30' height='30'/>"
+      "<text x='60' y='60' font-size='48'>Hi</text></svg>";
+  struct Row {
+    const char* label;
+    const char* name;
+    QStringList arguments;
+  };
+  const Row rows[] = {
+      {"create", "text.svg", {"create"}},
+      {"add at the square", "text.svg", {"add", "--at", "10,10"}},
+      {"create, named as a raster picture", "text.png", {"create"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ASSERT_TRUE(morvane::testing::WriteFile(Path(row.name), svg));
+    QStringList arguments = row.arguments;
+    arguments.insert(1, Path(row.name));
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.err.find("QGuiApplication"), std::string::npos) << r.err;
+    const auto lines = std::count(r.out.begin(), r.out.end(), '\n');
+    if (row.arguments[0] == "create") {
+      EXPECT_GT(lines, 2) << "the square and the letters: " << r.out;
+    } else {
+      EXPECT_EQ(lines, 1) << r.out;
+    }
   }
 }
 

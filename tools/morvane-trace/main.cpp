@@ -22,6 +22,7 @@
 // unreadable image, 3 when a map or report could not be written (batch: or a file at a
 // map's place was kept: a map that holds titles or links, a file that holds no image
 // map, a link out of its picture's folder).
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QString>
 
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,7 @@
 #include "document/local_file_system.h"
 #include "engine/contour_engine.h"
 #include "platform/core/file_system.h"
+#include "platform/core/picture_format.h"
 #include "platform/gui/image_loader.h"
 #include "tools/morvane-trace/trace_window.h"
 
@@ -272,6 +275,16 @@ std::string FullPath(const std::string& path) {
   return error ? path : full.lexically_normal().string();
 }
 
+// Whether the picture is one Qt draws (an SVG or a metafile), by its content as the
+// loader tells it.
+bool DrawnByQt(const std::string& path) {
+  using morvane::core::PictureFormat;
+  const PictureFormat format =
+      morvane::core::SniffPicture(morvane::core::ReadFileStart(path, morvane::core::kPictureHeadBytes));
+  return format == PictureFormat::kSvg || format == PictureFormat::kSvgz ||
+         format == PictureFormat::kEmf || format == PictureFormat::kWmf;
+}
+
 // The picture through the program's loader: 0xffRRGGBB, transparency over white.
 std::optional<morvane::core::RgbImage> LoadImage(const std::string& path, std::string& error) {
   morvane::core::RgbImage image;
@@ -336,14 +349,24 @@ struct DocumentSide {
 // Prints contours one per line as x1,y1,x2,y2,...
 void PrintContours(const morvane::engine::ContourPoints& points, std::int64_t& contours,
                    std::int64_t& count) {
-  std::string out;
+  // Written in pieces: the text of a large image's contours would rival its picture.
+  std::vector<char> text(1 << 16);
+  char* const begin = text.data();
+  char* const end = begin + text.size();
+  char* at = begin;
+  const auto flush = [&] {
+    std::fwrite(begin, 1, static_cast<std::size_t>(at - begin), stdout);
+    at = begin;
+  };
   contours = 0;
   count = 0;
   bool lineOpen = false;
   for (std::size_t k = 1; k < points.size(); ++k) {
     const ContourPoint& p = points[k];
+    // Room for a separator, two numbers, the comma between them and a line end.
+    if (end - at < 32) flush();
     if (morvane::engine::IsSeparator(p)) {
-      if (lineOpen) out += '\n';
+      if (lineOpen) *at++ = '\n';
       lineOpen = false;
       continue;
     }
@@ -351,18 +374,15 @@ void PrintContours(const morvane::engine::ContourPoints& points, std::int64_t& c
       ++contours;
       lineOpen = true;
     } else {
-      out += ',';
+      *at++ = ',';
     }
     ++count;
-    out += std::to_string(p.x) + ',' + std::to_string(p.y);
-    // Written in pieces: the text of a large image's contours would rival its picture.
-    if (out.size() >= 1 << 16) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
-      out.clear();
-    }
+    at = std::to_chars(at, end, p.x).ptr;
+    *at++ = ',';
+    at = std::to_chars(at, end, p.y).ptr;
   }
-  if (lineOpen) out += '\n';
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  if (lineOpen) *at++ = '\n';
+  flush();
 }
 
 int ReadMap(const Options& options) {
@@ -483,14 +503,20 @@ int main(int argc, char** argv) {
     std::cerr << "morvane-trace: " << *error << "\n" << kUsage;
     return kBadInput;
   }
-  // Metafiles are drawn with Qt, which wants its application object; no window opens,
-  // and Qt's own notes stay off standard error, which carries this tool's summary.
+  // SVGs, and metafiles through them, are drawn with Qt, which wants its GUI application
+  // object; no window opens, and Qt's own notes stay off standard error, which carries
+  // this tool's summary. A raster picture traced alone needs only the core object (the
+  // same locale), which starts without the platform plugin and the fonts.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toStdString() << "\n";
   });
   int qtArgc = 1;
-  QGuiApplication application(qtArgc, argv);
+  const bool tracesOnePicture =
+      options.command == Options::Command::Create || options.command == Options::Command::Add;
+  const std::unique_ptr<QCoreApplication> application =
+      tracesOnePicture && !DrawnByQt(options.image) ? std::make_unique<QCoreApplication>(qtArgc, argv)
+                                                    : std::make_unique<QGuiApplication>(qtArgc, argv);
   if (options.command == Options::Command::Read) return ReadMap(options);
   if (options.command == Options::Command::Batch) return Batch(options);
   std::string error;

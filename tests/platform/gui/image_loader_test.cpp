@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <set>
+#include <utility>
 
 #include "tests/support/peak_memory.h"
 #include "tests/support/picture_files.h"
@@ -997,6 +1000,410 @@ TEST_F(ImageLoaderTest, AnXbmCutShortIsRefusedBeforeItIsRead) {
       EXPECT_EQ(Rows(load.image), PictureRows(row.rows));
     }
   }
+}
+
+// What the engine's buffer held before the loader read pictures into it itself: the
+// picture Qt's reader gives, flattened over white and copied. Failures alike, too.
+void ExpectBufferAsThePictureCopied(const QString& path) {
+  const PictureLoad load = LoadPicture(path);
+  core::RgbImage direct(2, 2);
+  const PictureLoad into = LoadRgbPicture(path, direct);
+  EXPECT_TRUE(into.image.isNull());
+  EXPECT_EQ(into.reason, load.reason) << load.message.toStdString();
+  EXPECT_EQ(into.message, load.message);
+  const core::RgbImage copied = ToRgbImage(load.image);
+  ASSERT_EQ(direct.width, copied.width);
+  ASSERT_EQ(direct.height, copied.height);
+  // The first pixel that differs, to tell what went wrong.
+  const auto differ = std::mismatch(direct.pixels.begin(), direct.pixels.end(), copied.pixels.begin());
+  if (differ.first != direct.pixels.end()) {
+    const auto at = differ.first - direct.pixels.begin();
+    ADD_FAILURE() << "pixel " << at % direct.width << "," << at / direct.width << ": " << std::hex
+                  << *differ.first << " in the buffer, " << *differ.second << " in the picture";
+  }
+}
+
+// A GIF put together from its parts, for the corners of the reader's decoding.
+struct GifParts {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<QRgb> global;  // a power of two entries, or none
+  QByteArray extensions;     // the blocks before the picture
+  int left = 0, top = 0, width = 0, height = 0;
+  bool interlaced = false;
+  std::vector<QRgb> local;
+  int minCodeSize = 8;
+  std::vector<std::uint8_t> indices;  // the picture's rows from the top, in order
+};
+
+QByteArray ColourTable(const std::vector<QRgb>& colours) {
+  QByteArray out;
+  for (const QRgb c : colours) {
+    out.append(static_cast<char>(qRed(c))).append(static_cast<char>(qGreen(c)));
+    out.append(static_cast<char>(qBlue(c)));
+  }
+  return out;
+}
+
+// The flag bits of a table of n entries (a power of two from 2 to 256).
+int TableBits(std::size_t n) {
+  int bits = 0;
+  while ((std::size_t{2} << bits) < n) ++bits;
+  return 0x80 | bits;
+}
+
+QByteArray BuildGif(const GifParts& p) {
+  QByteArray out("GIF89a");
+  AppendWord(out, p.screenWidth);
+  AppendWord(out, p.screenHeight);
+  out.append(static_cast<char>(p.global.empty() ? 0 : TableBits(p.global.size())));
+  out.append(static_cast<char>(1));  // background: entry 1
+  out.append('\0');
+  out += ColourTable(p.global);
+  out += p.extensions;
+  out.append('\x2C');
+  AppendWord(out, p.left);
+  AppendWord(out, p.top);
+  AppendWord(out, p.width);
+  AppendWord(out, p.height);
+  out.append(
+      static_cast<char>((p.local.empty() ? 0 : TableBits(p.local.size())) | (p.interlaced ? 0x40 : 0)));
+  out += ColourTable(p.local);
+  out.append(static_cast<char>(p.minCodeSize));
+  std::vector<std::uint8_t> stored = p.indices;
+  if (p.interlaced) {  // rows in four passes: every 8th from 0, every 8th from 4, every 4th from 2,
+                       // every 2nd from 1
+    stored.clear();
+    for (const auto& [first, step] :
+         {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
+      for (int y = first; y < p.height; y += step) {
+        const auto row = p.indices.begin() + static_cast<std::ptrdiff_t>(y) * p.width;
+        stored.insert(stored.end(), row, row + p.width);
+      }
+    }
+  }
+  const QByteArray data = testing::CompressGifIndices(stored, p.minCodeSize);
+  for (qsizetype at = 0; at < data.size(); at += 255) {
+    const QByteArray block = data.mid(at, 255);
+    out.append(static_cast<char>(block.size()));
+    out.append(block);
+  }
+  out.append('\0');
+  out.append('\x3B');
+  return out;
+}
+
+// A graphic control block: flags bit 0 names the transparent entry.
+QByteArray ControlBlock(int flags, int transparent, int size = 4) {
+  QByteArray out = Bytes({0x21, 0xF9, size, flags, 0, 0});
+  out.append(static_cast<char>(transparent));
+  out.append(QByteArray(size - 4 > 0 ? size - 4 : 0, '\0'));
+  out.append('\0');
+  return out;
+}
+
+// Indices k * 7 + y * 3 (modulo count) across a picture of width x height.
+std::vector<std::uint8_t> Pattern(int width, int height, int count) {
+  std::vector<std::uint8_t> out;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) out.push_back(static_cast<std::uint8_t>((x * 7 + y * 3) % count));
+  }
+  return out;
+}
+
+// Into the engine's buffer a GIF is decoded by the loader where it can repeat the
+// reader exactly, and by the reader elsewhere: either way the buffer holds what the
+// reader's picture held, colour for colour, and failures are the same.
+TEST_F(ImageLoaderTest, AGifIntoTheBufferIsTheReadersPicture) {
+  const std::vector<QRgb> four = {kWhite, 0xff000000u, kRed, kBlue};
+  const auto parts = [&](int width, int height, int count = 4) {
+    GifParts p;
+    p.screenWidth = p.width = width;
+    p.screenHeight = p.height = height;
+    p.global = four;
+    p.minCodeSize = 2;
+    p.indices = Pattern(width, height, count);
+    return p;
+  };
+  struct Row {
+    std::string label;
+    QByteArray bytes;
+  };
+  std::vector<Row> rows;
+  const auto add = [&rows](std::string label, QByteArray bytes) {
+    rows.push_back({std::move(label), bytes});
+  };
+  add("plain", BuildGif(parts(9, 7)));
+  {
+    GifParts p = parts(40, 30);
+    p.minCodeSize = 8;
+    add("minimum code size 8", BuildGif(p));
+    p.minCodeSize = 5;
+    add("minimum code size 5", BuildGif(p));
+    p.minCodeSize = 9;
+    add("minimum code size 9", BuildGif(p));
+  }
+  {
+    GifParts p = parts(12, 10);
+    p.extensions = ControlBlock(1, 2);
+    add("a transparent entry", BuildGif(p));
+    p.extensions = ControlBlock(1, 2) + ControlBlock(0, 0);
+    add("a later control block without one", BuildGif(p));
+    p.extensions = ControlBlock(0, 0) + ControlBlock(1, 3);
+    add("a later control block with one", BuildGif(p));
+    p.extensions = ControlBlock(1, 200);
+    add("a transparent entry past the table", BuildGif(p));
+    p.extensions = ControlBlock(1, 2, 5);
+    add("a control block of 5 bytes", BuildGif(p));
+    p.extensions = Bytes({0x21, 0xF9, 3, 1, 0, 0, 0});
+    add("a control block of 3 bytes", BuildGif(p));
+    p.extensions = Bytes({0x21, 0xF9, 3, 1, 0, 0, 0, 0});
+    add("a control block of 3 bytes and a byte", BuildGif(p));
+  }
+  {
+    GifParts p = parts(12, 10, 7);  // indices 4 to 6 lie past the table
+    p.minCodeSize = 3;
+    add("indices past the table", BuildGif(p));
+    p.extensions = ControlBlock(1, 0);
+    add("indices past the table, a transparent entry", BuildGif(p));
+  }
+  {
+    GifParts p = parts(10, 9);
+    p.extensions = Bytes({0x21, 0xFF, 11}) + QByteArray("NETSCAPE2.0") + Bytes({3, 1, 0, 0, 0}) +
+                   Bytes({0x21, 0xFE, 5}) + QByteArray("hello") + Bytes({0}) + ControlBlock(1, 1);
+    add("application and comment blocks", BuildGif(p));
+    p.extensions = Bytes({0x21, 0xFF, 0, 0x21, 0xFE, 0});
+    add("an empty application block", BuildGif(p));
+  }
+  {
+    GifParts p = parts(10, 6);
+    p.local = {0xff00ff00u, 0xff123456u, kRed, 0xff000000u};
+    add("a local table", BuildGif(p));
+    p.global.clear();
+    add("a local table alone", BuildGif(p));
+    p.local.clear();
+    add("no table", BuildGif(p));
+  }
+  for (int height = 1; height <= 10; ++height) {
+    GifParts p = parts(6, height);
+    p.interlaced = true;
+    add("interlaced, " + std::to_string(height) + " rows", BuildGif(p));
+    p.extensions = ControlBlock(1, 1);
+    add("interlaced, " + std::to_string(height) + " rows, transparent", BuildGif(p));
+  }
+  {
+    GifParts p = parts(300, 40, 256);
+    p.global.clear();
+    for (int i = 0; i < 256; ++i) p.global.push_back(qRgb(i, 255 - i, i * 3));
+    p.minCodeSize = 8;
+    for (std::size_t k = 0; k < p.indices.size(); ++k)
+      p.indices[k] = static_cast<std::uint8_t>((k * k) % 251);
+    add("a full table, cleared", BuildGif(p));
+    p.interlaced = true;
+    add("a full table, cleared, interlaced", BuildGif(p));
+  }
+  {
+    GifParts p = parts(10, 8);
+    p.screenWidth = 14;
+    p.screenHeight = 11;
+    add("a picture smaller than its screen", BuildGif(p));
+    p.extensions = ControlBlock(1, 3);
+    add("a picture smaller than its screen, transparent", BuildGif(p));
+    p.extensions.clear();
+    p.screenHeight = 8;
+    add("a picture narrower than its screen", BuildGif(p));
+    p.left = 4;
+    add("a picture at the right of its screen", BuildGif(p));
+    p.screenWidth = 10;
+    p.screenHeight = 10;
+    p.left = 0;
+    add("a picture shorter than its screen", BuildGif(p));
+    p.screenHeight = 8;
+    p.left = 3;
+    add("a picture reaching past its screen's right", BuildGif(p));
+    p.left = 0;
+    p.top = 2;
+    add("a picture reaching past its screen's bottom", BuildGif(p));
+    p.screenHeight = 11;
+    p.left = 2;
+    p.top = 1;
+    add("a picture placed on its screen", BuildGif(p));
+    p.screenWidth = 0;
+    p.screenHeight = 0;
+    add("a screen of no size", BuildGif(p));
+  }
+  {
+    GifParts p = parts(8, 5);
+    p.indices.resize(p.indices.size() + 17, 2);
+    add("more pixels than the picture", BuildGif(p));
+    p.indices.resize(8 * 5 - 9);
+    add("fewer pixels than the picture", BuildGif(p));
+  }
+  add("uniform, 12-bit codes", MakeUniformGif(3000, 2000));
+  add("garbled", GarbledGif());
+  const QByteArray whole = BuildGif(parts(30, 20));
+  add("cut in its data", whole.left(whole.size() - 6));
+  add("cut before its end", whole.left(whole.size() - 1));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ExpectBufferAsThePictureCopied(Put("picture.gif", row.bytes));
+  }
+}
+
+// An uncompressed BMP of width x height pixels at 24 or 32 bits with an info header of
+// infoSize bytes (40, 108 or 124), the later headers naming alphaMask; the rows start
+// at offset and hold a colour per pixel from its place. height < 0 stores the rows
+// from the top.
+QByteArray BmpWithHeader(int width, int height, int bits, int infoSize, std::int64_t offset,
+                         std::uint32_t alphaMask = 0, int compression = 0, bool blueFirst = false) {
+  const int rows = std::abs(height);
+  const int stride = (bits * width + 31) / 32 * 4;
+  QByteArray out("BM");
+  AppendDword(out, offset + std::int64_t{stride} * rows);
+  AppendDword(out, 0);
+  AppendDword(out, offset);
+  AppendDword(out, infoSize);
+  AppendDword(out, width);
+  AppendDword(out, height);
+  AppendWord(out, 1);
+  AppendWord(out, bits);
+  AppendDword(out, compression);
+  AppendDword(out, std::int64_t{stride} * rows);
+  AppendDword(out, 2835);
+  AppendDword(out, 2835);
+  AppendDword(out, 0);
+  AppendDword(out, 0);
+  if (infoSize >= 108) {
+    const std::uint32_t red = blueFirst ? 0x000000ffu : 0x00ff0000u;
+    const std::uint32_t blue = blueFirst ? 0x00ff0000u : 0x000000ffu;
+    for (const std::uint32_t mask : {red, 0x0000ff00u, blue, alphaMask}) AppendDword(out, mask);
+    out.append(QByteArray(infoSize - 56, '\0'));
+  } else if (infoSize > 40) {
+    out.append(QByteArray(infoSize - 40, '\0'));
+  }
+  const std::int64_t headers = out.size();
+  if (offset > headers) out.append(QByteArray(offset - headers, '\x5A'));
+  // An offset inside the headers: the reader starts after them all the same.
+  const std::int64_t start = std::max(offset, headers);
+  out.truncate(start);
+  for (int y = 0; y < rows; ++y) {
+    QByteArray row;
+    for (int x = 0; x < width; ++x) {
+      row.append(static_cast<char>(x * 5))
+          .append(static_cast<char>(y * 3 + x))
+          .append(static_cast<char>(x ^ y));
+      if (bits == 32) row.append(static_cast<char>(x + y));
+    }
+    row.append(QByteArray(stride - row.size(), '\x33'));
+    out += row;
+  }
+  return out;
+}
+
+// A BMP too large to be worth a copy in memory goes into the engine's buffer from its
+// file, read by the loader where the reader would write 0xffRRGGBB pixels row by row,
+// and by the reader elsewhere: the buffer holds what the reader's picture held.
+TEST_F(ImageLoaderTest, ALargeBmpIntoTheBufferIsTheReadersPicture) {
+  struct Row {
+    const char* label;
+    QByteArray bytes;
+  };
+  const QByteArray sound = BmpWithHeader(301, 90, 24, 40, 54);
+  const Row rows[] = {
+      {"24 bits, rows padded", sound},
+      {"24 bits, from the top", BmpWithHeader(301, -90, 24, 40, 54)},
+      {"24 bits, one pixel wide", BmpWithHeader(1, 20000, 24, 40, 54)},
+      {"24 bits, two pixels wide", BmpWithHeader(2, 12000, 24, 40, 54)},
+      {"24 bits, five pixels wide", BmpWithHeader(5, 6000, 24, 40, 54)},
+      {"32 bits", BmpWithHeader(200, 90, 32, 40, 54)},
+      {"32 bits, from the top", BmpWithHeader(200, -90, 32, 40, 54)},
+      {"a 108-byte header", BmpWithHeader(301, 90, 24, 108, 122)},
+      {"a 124-byte header", BmpWithHeader(301, -90, 24, 124, 138)},
+      {"a 124-byte header, 32 bits", BmpWithHeader(200, 90, 32, 124, 138)},
+      {"a 124-byte header, 32 bits with an alpha mask",
+       BmpWithHeader(200, 90, 32, 124, 138, 0xff000000u)},
+      {"a 108-byte header, 32 bits with another alpha mask",
+       BmpWithHeader(200, 90, 32, 108, 122, 0x000000ffu)},
+      {"rows after a gap", BmpWithHeader(301, 90, 24, 40, 3000)},
+      {"an offset inside the headers", BmpWithHeader(301, 90, 24, 40, 20)},
+      {"an offset of 0", BmpWithHeader(301, 90, 24, 124, 0)},
+      {"bit fields", BmpWithHeader(200, 90, 32, 124, 138, 0, 3)},
+      {"bit fields, blue first", BmpWithHeader(200, 90, 32, 124, 138, 0, 3, true)},
+      {"masks, blue first, no compression", BmpWithHeader(200, 90, 32, 124, 138, 0, 0, true)},
+      {"an OS/2 header of 64 bytes", BmpWithHeader(301, 90, 24, 64, 78)},
+      {"16 bits", BmpWithHeader(400, 120, 16, 40, 54)},
+      {"two planes", WithDword(sound, 26, 2 | (24 << 16))},
+      {"cut", sound.left(sound.size() - 4000)},
+      {"cut in its last row", sound.left(sound.size() - 1)},
+      {"an offset past the rows", WithDword(sound, 10, 200)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ASSERT_GT(row.bytes.size(), 64 * 1024);
+    ExpectBufferAsThePictureCopied(Put("picture.bmp", row.bytes));
+  }
+}
+
+// A file cut short reads into the buffer as it did before the loader read pictures into
+// it itself, whatever the format and wherever it is cut: no pixel is left as the
+// buffer's memory held it.
+TEST_F(ImageLoaderTest, CutFilesIntoTheBufferAsBefore) {
+  QImage photo(120, 90, QImage::Format_RGB32);
+  for (int y = 0; y < photo.height(); ++y) {
+    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) % 256));
+  }
+  GifParts interlaced;
+  interlaced.screenWidth = interlaced.width = 60;
+  interlaced.screenHeight = interlaced.height = 50;
+  interlaced.global = {kWhite, 0xff000000u, kRed, kBlue};
+  interlaced.minCodeSize = 2;
+  interlaced.interlaced = true;
+  interlaced.indices = Pattern(60, 50, 4);
+  GifParts plain = interlaced;
+  plain.interlaced = false;
+  struct Format {
+    const char* label;
+    QByteArray bytes;
+  };
+  const Format formats[] = {
+      {"bmp", BmpWithHeader(301, 90, 24, 40, 54)},
+      {"small bmp", Encoded(photo, "BMP")},
+      {"gif", BuildGif(plain)},
+      {"interlaced gif", BuildGif(interlaced)},
+      {"png", Encoded(photo, "PNG")},
+      {"jpg", Encoded(photo, "JPEG", 90)},
+      {"progressive jpg",
+       [&] {
+         QByteArray bytes;
+         QBuffer buffer(&bytes);
+         buffer.open(QIODevice::WriteOnly);
+         QImageWriter writer(&buffer, "jpeg");
+         writer.setProgressiveScanWrite(true);
+         EXPECT_TRUE(writer.write(photo));
+         return bytes;
+       }()},
+  };
+  for (const Format& format : formats) {
+    for (const int percent : {30, 60, 90, 99}) {
+      const qsizetype keep = format.bytes.size() * percent / 100;
+      SCOPED_TRACE(std::string(format.label) + " cut to " + std::to_string(percent) + "%");
+      ExpectBufferAsThePictureCopied(Put("cut.pic", format.bytes.left(keep)));
+    }
+  }
+}
+
+// A GIF decoded into the buffer takes one picture's memory: the reader would make a
+// picture of its own beside it.
+TEST_F(ImageLoaderTest, AGifIntoTheBufferTakesOnePicturesMemory) {
+  const QString gif = Put("large.gif", MakeUniformGif(4096, 4096));
+  constexpr long kPictureKb = 4096L * 4096 * 4 / 1024;
+  const long mark = testing::MarkPeak();
+  core::RgbImage buffer;
+  const PictureLoad load = LoadRgbPicture(gif, buffer);
+  const long peak = testing::PeakSinceMarkKb(mark);
+  ASSERT_TRUE(load.reason.isEmpty()) << load.message.toStdString();
+  ASSERT_EQ(buffer.width, 4096);
+  EXPECT_EQ(buffer.at(4095, 4095), kWhite);
+  EXPECT_LT(peak, kPictureKb * 3 / 2) << "more than one picture's memory at the peak";
 }
 
 TEST(RgbImageTest, CopiesPixelsBothWays) {
