@@ -16,6 +16,14 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
   exit 77
 }
 
+# Starts the command in the background, tied to this script: it gets SIGTERM when the
+# script ends, however it ends (a SIGKILL reaches no trap). setpriv sets the
+# parent-death signal; the command then starts only if this script is still its parent,
+# for a script that died first sends no signal. $! is the command's own pid.
+start_tied() {
+  setpriv --pdeathsig TERM -- sh -c '[ "$PPID" = "$0" ] && exec "$@"' "$$" "$@" &
+}
+
 tmp=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -71,7 +79,7 @@ exec {display_fd}<>"$tmp/display"
 display=
 for _ in 1 2 3 4 5 6 7 8; do
   number=$((1000 + RANDOM % 59000))
-  Xvfb ":$number" -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+  start_tied Xvfb ":$number" -displayfd "$display_fd" -screen 0 1280x900x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1
   xvfb_pid=$!
   for _ in $(seq 50); do
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -99,7 +107,7 @@ chord() {
   xdotool keydown "$modifier" key "$key" keyup "$modifier"
 }
 start_program() {
-  "$prog/morvane" "$@" >>"$tmp/program.log" 2>&1 &
+  start_tied "$prog/morvane" "$@" >>"$tmp/program.log" 2>&1
   program_pid=$!
   wait_for 30 has_window_or_ended || fail "no window appeared"
   has_window || fail "the program ended before its window appeared"
@@ -150,7 +158,7 @@ stop_program
 # says why, in a box and on standard error, and ends with 1 once the box is closed.
 rm "$prog/libScopel.so"
 : >"$tmp/program.log"
-"$prog/morvane" "$image" >>"$tmp/program.log" 2>&1 &
+start_tied "$prog/morvane" "$image" >>"$tmp/program.log" 2>&1
 program_pid=$!
 wait_for 30 has_window_or_ended || fail "no box said why the program cannot start"
 has_window || fail "the program ended before a box said why it cannot start"

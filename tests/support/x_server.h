@@ -2,12 +2,14 @@
 
 // A real X server (Xvfb) of the test's own, and a window manager on it when a test wants
 // one. Events sent through the server (xdotool) reach Qt as a user's would: the keysym
-// a key really produces, a popup's pointer grab, the window manager's frame.
+// a key really produces, a popup's pointer grab, the window manager's frame. The server,
+// the window manager and a program a test starts end with the test process, however it
+// ends (StartTiedChild).
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,22 +41,52 @@ inline std::string FindOnPath(const std::string& name) {
   return {};
 }
 
-// Starts argv[0] (a full path) with its arguments, its output to /dev/null unless
-// keepOutput; the child's pid or -1.
-inline pid_t Spawn(const std::vector<std::string>& argv, bool keepOutput = false) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!keepOutput) {
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+// Starts argv[0] (a full path) with its arguments as a child that ends with this
+// process, however it ends: a sanitizer's abort, a crash or a SIGKILL runs no destructor,
+// so the kernel sends the child SIGTERM when its parent goes (the parent-death signal;
+// SIGTERM lets Xvfb take its lock file and socket away).
+// Standard output and error go to outputFile unless it is "", closeInChild (if not -1)
+// is closed in the child. The child's pid, or -1.
+//
+// The signal comes when the thread that forked ends, not the process: children are
+// started from the main thread only, which lives as long as the process.
+inline pid_t StartTiedChild(const std::vector<std::string>& argv, const std::string& outputFile,
+                            int closeInChild = -1) {
+  if (::gettid() != ::getpid()) {
+    std::fprintf(stderr, "%s: children are started from the main thread only\n",
+                 argv.front().c_str());
+    return -1;
+  }
+  int output = -1;
+  if (!outputFile.empty()) {
+    output = ::open(outputFile.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (output < 0) return -1;
   }
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  sigset_t none;
+  sigemptyset(&none);
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls until exec: another thread may have held a lock.
+    // Should the parent have died before the signal was set, the child has been handed
+    // to another already: it ends as the signal would have ended it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) ::_exit(127);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (output >= 0 && (::dup2(output, 1) < 0 || ::dup2(output, 2) < 0)) ::_exit(127);
+    if (closeInChild >= 0) ::close(closeInChild);
+    ::execve(args[0], args.data(), environ);
+    ::_exit(127);
+  }
+  if (output >= 0) ::close(output);
   return pid;
+}
+
+// StartTiedChild with the child's output to /dev/null unless keepOutput.
+inline pid_t Spawn(const std::vector<std::string>& argv, bool keepOutput = false) {
+  return StartTiedChild(argv, keepOutput ? std::string() : std::string("/dev/null"));
 }
 
 inline void EndChild(pid_t& pid) {
@@ -129,26 +161,15 @@ class XServer {
   bool StartOn(const std::string& xvfb, int number) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<std::string> argv = {xvfb,          ":" + std::to_string(number),
-                                     "-displayfd",  std::to_string(fds[1]),
-                                     "-screen",     "0",
-                                     "1280x900x24", "-nolisten",
-                                     "tcp",         "-noreset"};
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    const bool started =
-        posix_spawn(&pid_, xvfb.c_str(), &actions, nullptr, args.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const std::vector<std::string> argv = {xvfb,          ":" + std::to_string(number),
+                                           "-displayfd",  std::to_string(fds[1]),
+                                           "-screen",     "0",
+                                           "1280x900x24", "-nolisten",
+                                           "tcp",         "-noreset"};
+    pid_ = StartTiedChild(argv, log_, fds[0]);
     ::close(fds[1]);
-    if (!started) {
+    if (pid_ < 0) {
       ::close(fds[0]);
-      pid_ = -1;
       return false;
     }
     // A server that cannot have the number ends at once, which ends the read too.
