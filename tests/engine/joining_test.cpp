@@ -102,7 +102,7 @@ TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
 ....
 )",
        0,
-       {{0, -1}, {1, 1}, {1, 2}, {2, 2}},
+       {{0, -1}, {1, 1}, {2, 2}},
        ""},
       {"a single pixel",
        R"(

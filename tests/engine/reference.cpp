@@ -276,9 +276,9 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
   const double kThreshold = 0.17453332;
   if (method == 0) {
     float la = 0, lb = 0;
-    while (c <= U) {
-      bool gone = false;
-      const ContourPoint A = points[a], B = points[b], C = points[c];
+    // b goes when it lies between a and c in both axes and c lies within 2 of the line
+    // through a and b.
+    const auto goes = [&](const ContourPoint& A, const ContourPoint& B, const ContourPoint& C) {
       const auto sgn = [](std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
       if (sgn(std::int64_t{A.x} - B.x) * sgn(std::int64_t{B.x} - C.x) >= 0 &&
           sgn(std::int64_t{A.y} - B.y) * sgn(std::int64_t{B.y} - C.y) >= 0) {
@@ -288,18 +288,20 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
         } else {
           dev = std::llabs(std::int64_t{common::LineValueAt(C.y, la, lb)} - C.x);
         }
-        if (dev < 2) gone = true;
+        if (dev < 2) return true;
       }
-      if (gone) removed[b] = true;
+      return false;
+    };
+    while (c <= U) {
+      if (goes(points[a], points[b], points[c])) removed[b] = true;
       else a = b;
       b = c;
       c = c + 1;
     }
-    if (closed) {
-      common::LineThroughPoints(points[a], points[1], la, lb);
-      if (std::llabs(std::int64_t{common::LineValueAt(points[U].x, la, lb)} - points[U].y) < 2) {
-        removed[1] = true;
-      }
+    // Mended: the closing step tests point U (b) between a and point 1 (c) by the same
+    // rule and removes U, never point 1.
+    if (closed && goes(points[a], points[U], points[1])) {
+      removed[U] = true;
     }
   } else if (method == 1) {
     while (c <= U) {
