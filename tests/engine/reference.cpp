@@ -254,6 +254,56 @@ bool TraceContourAt(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
   return found;
 }
 
+bool ClickTrace(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
+  const std::int32_t W = m.maskW, H = m.maskH;
+  const bool onFigure = GetMaskPixel(m, x, y) == kBlack;
+  m.points = EmptyContourPoints();
+  if (!FindContourStart(m, x, y)) {
+    if (deadEnd != nullptr) *deadEnd = false;
+    return false;
+  }
+  const ContourPoint start = m.points[1];
+  // The figure of the start, painted on a copy of the mask; its first pixel.
+  std::vector<std::uint8_t> figure = m.mask;
+  Flood(figure, W, H, start.x, start.y, kBlack, kRed, true);
+  ContourPoint first{};
+  bool seen = false;
+  for (std::int32_t row = 0; row < H && !seen; ++row) {
+    for (std::int32_t col = 0; col < W; ++col) {
+      if (figure[static_cast<std::size_t>(row) * W + col] == kRed) {
+        first = {col, row};
+        seen = true;
+        break;
+      }
+    }
+  }
+  ContourPoint from = first;
+  if (!onFigure) {
+    // The background left of the start and the background above the figure's first
+    // pixel, in a picture framed by one pixel of background: one area or two.
+    const std::int32_t FW = W + 2, FH = H + 2;
+    std::vector<std::uint8_t> framed(static_cast<std::size_t>(FW) * FH, kWhite);
+    for (std::int32_t row = 0; row < H; ++row)
+      for (std::int32_t col = 0; col < W; ++col)
+        framed[static_cast<std::size_t>(row + 1) * FW + col + 1] = GetMaskPixel(m, col, row);
+    Flood(framed, FW, FH, start.x, start.y + 1, kWhite, kRed);  // (start.x - 1, start.y) framed
+    const bool surrounds = framed[static_cast<std::size_t>(first.y) * FW + first.x + 1] == kRed;
+    if (!surrounds) {
+      // A hole: its first pixel in raster order, from which the start search finds the
+      // first figure pixel after it.
+      for (std::int32_t row = 0; row < H; ++row) {
+        std::int32_t col = 0;
+        while (col < W && framed[static_cast<std::size_t>(row + 1) * FW + col + 1] != kRed) ++col;
+        if (col < W) {
+          from = {col, row};
+          break;
+        }
+      }
+    }
+  }
+  return TraceContourAt(m, from.x, from.y, deadEnd);
+}
+
 namespace {
 
 // How far the direction turns between two segment angles, the shorter way round.
@@ -479,7 +529,7 @@ std::string AddContourAtPoint(Model& m, std::int32_t px, std::int32_t py) {
   ContourPoints saved;
   CopyPoints(m.points, saved);
   bool deadEnd = false;
-  if (!TraceContourAt(m, px, py, &deadEnd)) {
+  if (!ClickTrace(m, px, py, &deadEnd)) {
     // A dead end on a pixel without a black pixel around it: a figure of one pixel.
     bool lone = deadEnd;
     for (std::int32_t dy = -1; dy <= 1 && lone; ++dy) {
