@@ -248,10 +248,9 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
           Sign(std::int64_t{from.y} - b.y) * Sign(std::int64_t{b.y} - to.y) < 0) {
         return false;
       }
-      const std::int64_t deviation =
-          common::LineThroughPoints(from, b, la, lb)
-              ? Abs64(std::int64_t{common::LineValueAt(to.x, la, lb)} - to.y)
-              : Abs64(std::int64_t{common::LineValueAt(to.y, la, lb)} - to.x);
+      const std::int64_t deviation = common::LineThroughPoints(from, b, la, lb)
+                                         ? Abs64(std::int64_t{common::LineValueAt(to.x, la, lb)} - to.y)
+                                         : Abs64(std::int64_t{common::LineValueAt(to.y, la, lb)} - to.x);
       return deviation < 2;
     };
     ReduceEachContour(

@@ -95,7 +95,9 @@ TEST(AddContourAtPointTest, AClickAnywhereAddsTheWholeOutline) {
     std::vector<ContourPoint> clicks;  // the first adds, the others find it added
   };
   const Row rows[] = {
-      {"square6: inside, at its corners, beside it", square6, {{3, 3}, {7, 2}, {2, 7}, {7, 7}, {0, 5}, {5, 0}}},
+      {"square6: inside, at its corners, beside it",
+       square6,
+       {{3, 3}, {7, 2}, {2, 7}, {7, 7}, {0, 5}, {5, 0}}},
       {"arm: inside the square, on the arm, at its tip, beside it",
        arm,
        {{3, 3}, {10, 10}, {13, 13}, {8, 8}, {7, 2}, {0, 3}, {9, 3}}},
@@ -106,8 +108,8 @@ TEST(AddContourAtPointTest, AClickAnywhereAddsTheWholeOutline) {
       SCOPED_TRACE(::testing::Message() << row.label << ", method " << method);
       EngineRig whole(row.art, method);
       whole.Create();
-      ContourPoints outline(whole.doc.points.begin(),
-                            std::find_if(whole.doc.points.begin() + 1, whole.doc.points.end(), IsSeparator));
+      ContourPoints outline(whole.doc.points.begin(), std::find_if(whole.doc.points.begin() + 1,
+                                                                   whole.doc.points.end(), IsSeparator));
       whole.engine.StartAtNearestOrigin(outline);
       Points expected{{0, -1}};
       expected.insert(expected.end(), outline.begin() + 1, outline.end());
@@ -137,9 +139,11 @@ TEST(AddContourAtPointTest, AClickAnywhereAddsTheWholeOutline) {
                      rig.doc.points.end());
   hole.insert(hole.begin(), ContourPoint{});
   rig.engine.StartAtNearestOrigin(hole);
-  const Points added(std::find_if(clicked.doc.points.begin() + 2, clicked.doc.points.end(), IsSeparator) + 1,
-                     clicked.doc.points.end());
-  EXPECT_EQ(added, Points(hole.begin() + 1, hole.end())) << "the hole's edge as the whole-image run gives it";
+  const Points added(
+      std::find_if(clicked.doc.points.begin() + 2, clicked.doc.points.end(), IsSeparator) + 1,
+      clicked.doc.points.end());
+  EXPECT_EQ(added, Points(hole.begin() + 1, hole.end()))
+      << "the hole's edge as the whole-image run gives it";
 }
 
 // Figures whose contours the reduction used to leave without points (a diagonal

@@ -186,8 +186,10 @@ TEST(SimplifyContourTest, DiagonalStrokesAndArmsKeepTheirTips) {
 // traced figure keeps the corner it starts at.
 TEST(SimplifyContourTest, LineFitClosesOnTheLastPoint) {
   const auto art = [](std::int32_t w, std::int32_t h, const Points& black) {
-    std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
-    for (const ContourPoint& p : black) rows[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = '#';
+    std::vector<std::string> rows(static_cast<std::size_t>(h),
+                                  std::string(static_cast<std::size_t>(w), '.'));
+    for (const ContourPoint& p : black)
+      rows[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = '#';
     return rows;
   };
   Points square;
@@ -227,8 +229,12 @@ TEST(SimplifyContourTest, LineFitClosesOnTheLastPoint) {
       {"a last point on the edge back to the first goes",
        {{2, 2}, {2, 7}, {7, 7}, {7, 2}, {3, 2}},
        {{2, 2}, {2, 7}, {7, 7}, {7, 2}}},
-      {"a last point at a corner stays", {{0, 0}, {0, 5}, {5, 5}, {5, 0}}, {{0, 0}, {0, 5}, {5, 5}, {5, 0}}},
-      {"a first point on the edge stays", {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}}, {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}}},
+      {"a last point at a corner stays",
+       {{0, 0}, {0, 5}, {5, 5}, {5, 0}},
+       {{0, 0}, {0, 5}, {5, 5}, {5, 0}}},
+      {"a first point on the edge stays",
+       {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}},
+       {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}}},
       // (0, 5) lies below both (4, 4) and (0, 0), however near their line.
       {"a last point not between its neighbours stays",
        {{0, 0}, {4, 0}, {4, 4}, {0, 5}},
