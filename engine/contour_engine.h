@@ -188,6 +188,10 @@ class ContourEngine {
   // The trace of the surveyed mask's figure at that index, as the figures' pass goes on
   // from the last start, `from`.
   TraceResult TraceFigure(const ContourPoint& from, std::size_t figure);
+  // What a whole-image run knew of how its contours lie in one another: figureContour
+  // and holeContour give the contour number of each figure and hole of the survey.
+  TracedNesting NestingOf(const ContourSet& run, const std::vector<std::int32_t>& figureContour,
+                          const std::vector<std::int32_t>& holeContour) const;
   // PrepareMask for a whole-image run: the survey finds the figures' first pixels and
   // marks the outer background kMaskOuter while the mask is written.
   void PrepareSurveyedMask();

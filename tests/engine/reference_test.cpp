@@ -469,7 +469,8 @@ std::vector<int> FindHoles(const reference::Model& m, int& count) {
       seen[at] = 1;
       bool border = false;
       for (std::size_t k = 0; k < area.size(); ++k) {
-        const auto px = static_cast<std::int32_t>(area[k] % W), py = static_cast<std::int32_t>(area[k] / W);
+        const auto px = static_cast<std::int32_t>(area[k] % W),
+                   py = static_cast<std::int32_t>(area[k] / W);
         border = border || px == 0 || py == 0 || px == W - 1 || py == H - 1;
         for (const ContourPoint q : {ContourPoint{px - 1, py}, ContourPoint{px + 1, py},
                                      ContourPoint{px, py - 1}, ContourPoint{px, py + 1}}) {
@@ -539,7 +540,8 @@ TEST(ClickMendsTest, AClickTracesWhatTheWholeImageRunTraces) {
           expected = edge[static_cast<std::size_t>(hole)];
           ++inHoles;
         } else {
-          expected = outline[static_cast<std::size_t>(figures.label[static_cast<std::size_t>(s.y) * masked.maskW + s.x])];
+          expected = outline[static_cast<std::size_t>(
+              figures.label[static_cast<std::size_t>(s.y) * masked.maskW + s.x])];
           ++besideFigures;
         }
       }
@@ -556,6 +558,65 @@ TEST(ClickMendsTest, AClickTracesWhatTheWholeImageRunTraces) {
   EXPECT_GT(inside, 1000u);
   EXPECT_GT(besideFigures, 1000u);
   EXPECT_GT(inHoles, 40u) << "the images hold holes";
+}
+
+// A whole-image run knows how its contours lie in one another: each hole in the figure
+// round it, each figure in the hole round it; a stopped run, in the nearest contour out
+// that it traced.
+TEST(NestingTest, WholeImageRunsKnowWhichContourEachLiesIn) {
+  std::mt19937 rng(7717);
+  std::size_t nested = 0;
+  for (int round = 0; round < 200; ++round) {
+    const core::RgbImage image = RandomImage(rng);
+    SCOPED_TRACE("round " + std::to_string(round));
+    reference::Model masked;
+    masked.image = image;
+    reference::PrepareMask(masked);
+    const Figures figures = FindFigures(masked);
+    int holeCount = 0;
+    const std::vector<int> holes = FindHoles(masked, holeCount);
+    // The contours in the run's order: the figures of more than one pixel, then the holes.
+    std::vector<int> contourOfFigure(figures.first.size(), -1);
+    int contours = 0;
+    for (std::size_t f = 0; f < figures.first.size(); ++f) {
+      if (figures.size[f] > 1) contourOfFigure[f] = contours++;
+    }
+    const int holesFrom = contours;
+    std::vector<int> parent;
+    for (std::size_t f = 0; f < figures.first.size(); ++f) {
+      if (figures.size[f] < 2) continue;
+      const ContourPoint p = figures.first[f];
+      const int hole = p.x > 0 ? holes[static_cast<std::size_t>(p.y) * masked.maskW + p.x - 1] : -1;
+      parent.push_back(hole < 0 ? -1 : holesFrom + hole);
+    }
+    for (int h = 0; h < holeCount; ++h) {
+      const auto first =
+          static_cast<std::size_t>(std::find(holes.begin(), holes.end(), h) - holes.begin());
+      parent.push_back(contourOfFigure[static_cast<std::size_t>(
+          figures.label[first - static_cast<std::size_t>(masked.maskW)])]);
+    }
+    for (const std::int64_t stopAt : {std::int64_t{0}, std::int64_t{40}, std::int64_t{200}}) {
+      FastRun fast(image, kMethods[round % 5], false);
+      fast.window.onTick = [&fast, stopAt](std::int64_t tick) {
+        if (stopAt > 0 && tick >= stopAt) fast.window.stop = true;
+      };
+      fast.Create();
+      const auto count = static_cast<std::size_t>(fast.doc.count);
+      ASSERT_LE(count, parent.size());
+      if (stopAt == 0) ASSERT_EQ(count, parent.size());
+      ASSERT_EQ(fast.doc.nesting.inside.size(), count);
+      ASSERT_EQ(fast.doc.nesting.keys.size(), count);
+      for (std::size_t k = 0; k < count; ++k) {
+        int expected = parent[k];
+        while (expected >= static_cast<int>(count))
+          expected = parent[static_cast<std::size_t>(expected)];
+        EXPECT_EQ(fast.doc.nesting.inside[k], expected) << "contour " << k << ", stopped at " << stopAt;
+        nested += expected >= 0 ? 1 : 0;
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(nested, 200u);
 }
 
 // The same for a bare trace from a click: a contour the earlier rule closed properly
