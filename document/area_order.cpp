@@ -301,14 +301,11 @@ std::optional<HalfPoint> InteriorPoint(Outline points, const Box& box, PointTest
 
 // Which contour each contour lies in by what the whole-image run knew: the nearest
 // contour round it in the run that the document still holds as the run left it, for a
-// contour itself as the run left it; -1 for none. known[k] tells the contours the run
-// knows.
+// contour itself as the run left it; -1 for none.
 std::vector<std::ptrdiff_t> TracedParents(const std::vector<Outline>& contours,
-                                          const engine::TracedNesting& traced,
-                                          std::vector<bool>& known) {
+                                          const engine::TracedNesting& traced) {
   const std::size_t n = contours.size();
   std::vector<std::ptrdiff_t> parents(n, -1);
-  known.assign(n, false);
   const std::size_t runs = std::min(traced.keys.size(), traced.inside.size());
   if (runs == 0) return parents;
   // The keys of the run and of the document, sorted, met in one walk; a key met twice
@@ -337,7 +334,6 @@ std::vector<std::ptrdiff_t> TracedParents(const std::vector<Outline>& contours,
       if (single(inRun, i) && single(inDocument, j)) {
         runOf[inDocument[j].second] = static_cast<std::ptrdiff_t>(inRun[i].second);
         held[inRun[i].second] = static_cast<std::ptrdiff_t>(inDocument[j].second);
-        known[inDocument[j].second] = true;
       }
       ++i;
       ++j;
@@ -443,8 +439,7 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours,
     sizes[k] = SizeOf(contours[k]);
     tests.emplace_back(contours[k], boxes[k]);
   }
-  std::vector<bool> known;
-  const std::vector<std::ptrdiff_t> tracedParents = TracedParents(contours, traced, known);
+  const std::vector<std::ptrdiff_t> tracedParents = TracedParents(contours, traced);
 
   // Whether contour a lies inside contour b (the larger): its first vertex not on b's
   // outline decides, or all of them when every one is on it; where that vertex lies
@@ -467,8 +462,8 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours,
   // those around a contour are placed before it, and the later one of them was placed,
   // the smaller it is. A contour's parent, the next outline out, is the one placed last
   // that is larger, holds its box and holds it. Among equal sizes the lower number is
-  // placed last, and so is the parent. Contours without points nest nowhere. Between
-  // two contours the run knows, the run decides instead.
+  // placed last, and so is the parent. Contours without points nest nowhere. What the
+  // run knew adds a parent of its own where the outlines miss one.
   std::vector<std::size_t> ranked;
   for (std::size_t k = 0; k < n; ++k) {
     if (!boxes[k].Empty()) ranked.push_back(k);
@@ -491,7 +486,6 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours,
       while (from != cell.begin()) {
         const PlacedBoxes::Entry& e = *--from;
         if (parent && e.order <= parent->order) break;
-        if (known[a] && known[e.contour]) continue;
         if (boxes[e.contour].Holds(boxes[a]) && inside(a, e.contour)) {
           parent = e;
           break;

@@ -323,12 +323,12 @@ TEST(InnermostFirstTest, WhatTheRunKnowsDecidesBetweenContoursItKnows) {
        {figure, hole, around},
        run,
        {1, 0, 2}},
-      // Two figures whose reduced outlines overlap: the run knows neither lies in the
-      // other, and they keep their order.
-      {"known apart",
+      // Two figures apart, one of which a reduced outline closes round (a C whose mouth
+      // it cuts across): the small one must still come first to be clicked.
+      {"known apart, one outline round the other",
        {Reversed(Square(0, 0, 10)), Reversed(Square(2, 2, 4))},
        Traced({Reversed(Square(0, 0, 10)), Reversed(Square(2, 2, 4))}, {-1, -1}),
-       {0, 1}},
+       {1, 0}},
       {"one outline twice: neither is known", {figure, hole, hole}, run, {0, 1, 2}},
       // The run's word against the outlines round a circle (the large square in the
       // small one, which lies in a third that lies in the large one): the outlines give
