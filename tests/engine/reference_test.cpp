@@ -603,7 +603,9 @@ TEST(NestingTest, WholeImageRunsKnowWhichContourEachLiesIn) {
       fast.Create();
       const auto count = static_cast<std::size_t>(fast.doc.count);
       ASSERT_LE(count, parent.size());
-      if (stopAt == 0) ASSERT_EQ(count, parent.size());
+      if (stopAt == 0) {
+        ASSERT_EQ(count, parent.size());
+      }
       ASSERT_EQ(fast.doc.nesting.inside.size(), count);
       ASSERT_EQ(fast.doc.nesting.keys.size(), count);
       for (std::size_t k = 0; k < count; ++k) {
