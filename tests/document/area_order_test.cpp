@@ -289,7 +289,7 @@ engine::TracedNesting Traced(const std::vector<Outline>& outlines,
   return traced;
 }
 
-TEST(InnermostFirstTest, WhatTheRunKnowsDecidesBetweenContoursItKnows) {
+TEST(InnermostFirstTest, WhatTheRunKnewAddsToWhatTheOutlinesTell) {
   // A figure and its hole, whose outline pokes out of the figure's (past its box, so no
   // look at the outlines finds it inside), and an island in the hole, likewise.
   const Outline figure = Reversed(Square(0, 0, 10));
