@@ -1,12 +1,15 @@
 #include "document/area_order.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace morvane::document {
 namespace {
@@ -72,6 +75,12 @@ Size SizeOf(Outline points) {
 
 enum class Where { kOutside, kInside, kOnOutline };
 
+// A point in half pixels: twice its coordinates, so that a point between rows or
+// columns is exact.
+struct HalfPoint {
+  std::int64_t x2 = 0, y2 = 0;
+};
+
 // Point tests against one closed outline. An outline of many edges gets, on its first
 // test, an index of its edges by bands of rows, so a test looks at the few edges of
 // the point's band instead of all of them.
@@ -80,7 +89,14 @@ class PointTest {
   explicit PointTest(Outline points, const Box& box) : points_(points), box_(box) {}
 
   Where Locate(ContourPoint p) {
-    if (p.y < box_.minY || p.y > box_.maxY || p.x < box_.minX || p.x > box_.maxX) return Where::kOutside;
+    return Locate(HalfPoint{2 * std::int64_t{p.x}, 2 * std::int64_t{p.y}});
+  }
+
+  Where Locate(HalfPoint p) {
+    if (p.y2 < 2 * std::int64_t{box_.minY} || p.y2 > 2 * std::int64_t{box_.maxY} ||
+        p.x2 < 2 * std::int64_t{box_.minX} || p.x2 > 2 * std::int64_t{box_.maxX}) {
+      return Where::kOutside;
+    }
     const std::size_t n = points_.size();
     if (n < kIndexFrom) {
       Crossings c;
@@ -88,7 +104,9 @@ class PointTest {
       return c.Result();
     }
     if (bandStart_.empty()) BuildIndex();
-    const auto band = static_cast<std::size_t>((std::int64_t{p.y} - box_.minY) / bandHeight_);
+    // A point between two rows lies in the band of the row above it: every edge that
+    // crosses it spans that row too.
+    const auto band = static_cast<std::size_t>((p.y2 - 2 * std::int64_t{box_.minY}) / 2 / bandHeight_);
     Crossings c;
     for (std::uint32_t at = bandStart_[band]; at < bandStart_[band + 1]; ++at) {
       const std::size_t k = edges_[at];
@@ -102,14 +120,15 @@ class PointTest {
   static constexpr std::int64_t kEdgesPerBand = 8;
 
   // Even-odd crossings of a ray from the point towards +x, and whether the point lies
-  // on an edge.
+  // on an edge; in half pixels.
   struct Crossings {
     bool inside = false;
     bool onOutline = false;
 
-    void Edge(ContourPoint a, ContourPoint b, ContourPoint p) {
+    void Edge(ContourPoint a, ContourPoint b, HalfPoint p) {
       if (onOutline) return;
-      const std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y, px = p.x, py = p.y;
+      const std::int64_t ax = 2 * std::int64_t{a.x}, ay = 2 * std::int64_t{a.y},
+                         bx = 2 * std::int64_t{b.x}, by = 2 * std::int64_t{b.y}, px = p.x2, py = p.y2;
       const Wide cross = Wide{bx - ax} * (py - ay) - Wide{by - ay} * (px - ax);
       if (cross == 0 && px >= std::min(ax, bx) && px <= std::max(ax, bx) && py >= std::min(ay, by) &&
           py <= std::max(ay, by)) {
@@ -250,9 +269,166 @@ class PlacedBoxes {
   std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
 };
 
+// A point strictly inside an outline (even-odd), for the outlines whose vertices do not
+// settle whether they lie inside another: on the line halfway down its box, half a pixel
+// off the rows so that no vertex lies on it, the middle of the widest stretch of that
+// line inside the outline. None for an outline without area there.
+std::optional<HalfPoint> InteriorPoint(Outline points, const Box& box, PointTest& test) {
+  if (box.Empty() || box.minY == box.maxY) return std::nullopt;
+  const std::int64_t row = (std::int64_t{box.minY} + box.maxY) >> 1;  // below maxY
+  const std::int64_t y2 = 2 * row + 1;
+  std::vector<long double> crossings;
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    const ContourPoint a = points[k], b = points[(k + 1) % points.size()];
+    if ((2 * std::int64_t{a.y} < y2) == (2 * std::int64_t{b.y} < y2)) continue;
+    crossings.push_back(2.0L * a.x + static_cast<long double>(y2 - 2 * std::int64_t{a.y}) *
+                                         (static_cast<long double>(b.x) - a.x) /
+                                         (static_cast<long double>(b.y) - a.y));
+  }
+  std::sort(crossings.begin(), crossings.end());
+  std::optional<HalfPoint> best;
+  long double widest = 0;
+  for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+    const long double width = crossings[k + 1] - crossings[k];
+    if (width <= widest) continue;
+    const HalfPoint p{std::llround((crossings[k] + crossings[k + 1]) / 2), y2};
+    if (test.Locate(p) != Where::kInside) continue;
+    widest = width;
+    best = p;
+  }
+  return best;
+}
+
+// Which contour each contour lies in by what the whole-image run knew: the nearest
+// contour round it in the run that the document still holds as the run left it, for a
+// contour itself as the run left it; -1 for none.
+std::vector<std::ptrdiff_t> TracedParents(const std::vector<Outline>& contours,
+                                          const engine::TracedNesting& traced) {
+  const std::size_t n = contours.size();
+  std::vector<std::ptrdiff_t> parents(n, -1);
+  const std::size_t runs = std::min(traced.keys.size(), traced.inside.size());
+  if (runs == 0) return parents;
+  // The keys of the run and of the document, sorted, met in one walk; a key met twice
+  // on either side names no contour.
+  using Keyed = std::pair<std::uint64_t, std::size_t>;
+  std::vector<Keyed> inRun, inDocument;
+  inRun.reserve(runs);
+  for (std::size_t r = 0; r < runs; ++r) inRun.emplace_back(traced.keys[r], r);
+  inDocument.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    if (!contours[k].empty()) inDocument.emplace_back(engine::OutlineKey(contours[k]), k);
+  }
+  std::sort(inRun.begin(), inRun.end());
+  std::sort(inDocument.begin(), inDocument.end());
+  const auto single = [](const std::vector<Keyed>& keyed, std::size_t at) {
+    return (at == 0 || keyed[at - 1].first != keyed[at].first) &&
+           (at + 1 == keyed.size() || keyed[at + 1].first != keyed[at].first);
+  };
+  std::vector<std::ptrdiff_t> runOf(n, -1), held(runs, -1);
+  for (std::size_t i = 0, j = 0; i < inRun.size() && j < inDocument.size();) {
+    if (inRun[i].first < inDocument[j].first) {
+      ++i;
+    } else if (inDocument[j].first < inRun[i].first) {
+      ++j;
+    } else {
+      if (single(inRun, i) && single(inDocument, j)) {
+        runOf[inDocument[j].second] = static_cast<std::ptrdiff_t>(inRun[i].second);
+        held[inRun[i].second] = static_cast<std::ptrdiff_t>(inDocument[j].second);
+      }
+      ++i;
+      ++j;
+    }
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    if (runOf[k] < 0) continue;
+    std::ptrdiff_t r = traced.inside[static_cast<std::size_t>(runOf[k])];
+    for (std::size_t steps = 0; r >= 0 && static_cast<std::size_t>(r) < runs && steps < runs; ++steps) {
+      if (held[static_cast<std::size_t>(r)] >= 0) {
+        parents[k] = held[static_cast<std::size_t>(r)];
+        break;
+      }
+      r = traced.inside[static_cast<std::size_t>(r)];
+    }
+  }
+  return parents;
+}
+
+// How deep each contour lies: one more than the deepest of its parents (each contour
+// comes before every contour it lies in). Parents found by geometry are the larger
+// contours, so only a parent the run gave can close a circle; where one closes, the
+// geometric parents in it give way first.
+std::vector<std::size_t> Depths(const std::vector<std::ptrdiff_t>& geometric,
+                                const std::vector<std::ptrdiff_t>& traced) {
+  const std::size_t n = geometric.size();
+  struct Edge {
+    std::size_t child;
+    int kind;  // 0 geometric, 1 traced
+  };
+  std::array<std::vector<std::ptrdiff_t>, 2> parent = {geometric, traced};
+  for (std::size_t c = 0; c < n; ++c) {
+    if (parent[1][c] == parent[0][c]) parent[1][c] = -1;
+  }
+  // The children of each contour, one list after another.
+  std::vector<std::size_t> first(n + 1, 0);
+  std::vector<int> pending(n, 0);
+  for (const std::vector<std::ptrdiff_t>& of : parent) {
+    for (std::size_t c = 0; c < n; ++c) {
+      if (of[c] < 0) continue;
+      ++first[static_cast<std::size_t>(of[c]) + 1];
+      ++pending[c];
+    }
+  }
+  std::partial_sum(first.begin(), first.end(), first.begin());
+  std::vector<Edge> children(first[n]);
+  std::vector<std::size_t> fill(first.begin(), first.end() - 1);
+  for (int kind = 0; kind < 2; ++kind) {
+    for (std::size_t c = 0; c < n; ++c) {
+      const std::ptrdiff_t p = parent[static_cast<std::size_t>(kind)][c];
+      if (p >= 0) children[fill[static_cast<std::size_t>(p)]++] = {c, kind};
+    }
+  }
+  std::vector<std::size_t> depth(n, 0);
+  std::vector<bool> done(n, false);
+  std::vector<std::size_t> ready;
+  for (std::size_t c = 0; c < n; ++c) {
+    if (pending[c] == 0) ready.push_back(c);
+  }
+  std::size_t settled = 0;
+  for (int giveWay = 0;; ++giveWay) {
+    while (!ready.empty()) {
+      const std::size_t v = ready.back();
+      ready.pop_back();
+      done[v] = true;
+      ++settled;
+      for (std::size_t at = first[v]; at < first[v + 1]; ++at) {
+        const Edge& e = children[at];
+        if (parent[static_cast<std::size_t>(e.kind)][e.child] != static_cast<std::ptrdiff_t>(v))
+          continue;
+        depth[e.child] = std::max(depth[e.child], depth[v] + 1);
+        if (--pending[e.child] == 0) ready.push_back(e.child);
+      }
+    }
+    if (settled == n || giveWay == 2) break;
+    // A circle: its contours' parents of the kind giving way, among the unsettled, go.
+    const int kind = giveWay == 0 ? 0 : 1;
+    for (std::size_t c = 0; c < n; ++c) {
+      std::ptrdiff_t& p = parent[static_cast<std::size_t>(kind)][c];
+      if (done[c] || p < 0 || done[static_cast<std::size_t>(p)]) continue;
+      p = -1;
+      if (--pending[c] == 0) ready.push_back(c);
+    }
+  }
+  return depth;
+}
+
 }  // namespace
 
 std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
+  return InnermostFirst(contours, engine::TracedNesting{});
+}
+
+std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours,
+                                        const engine::TracedNesting& traced) {
   const std::size_t n = contours.size();
   std::vector<Box> boxes(n);
   std::vector<Size> sizes(n);
@@ -263,12 +439,21 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
     sizes[k] = SizeOf(contours[k]);
     tests.emplace_back(contours[k], boxes[k]);
   }
+  const std::vector<std::ptrdiff_t> tracedParents = TracedParents(contours, traced);
 
-  // Whether contour a lies inside contour b (the larger).
+  // Whether contour a lies inside contour b (the larger): its first vertex not on b's
+  // outline decides, or all of them when every one is on it; where that vertex lies
+  // outside (a reduced figure can cut a corner that its hole's outline keeps), a point
+  // inside a.
+  std::vector<std::optional<std::optional<HalfPoint>>> interior;  // made when first asked
   const auto inside = [&](std::size_t a, std::size_t b) {
     for (const ContourPoint& p : contours[a]) {
       const Where where = tests[b].Locate(p);
-      if (where != Where::kOnOutline) return where == Where::kInside;
+      if (where == Where::kOnOutline) continue;
+      if (where == Where::kInside) return true;
+      if (interior.empty()) interior.resize(n);
+      if (!interior[a]) interior[a] = InteriorPoint(contours[a], boxes[a], tests[a]);
+      return interior[a]->has_value() && tests[b].Locate(**interior[a]) == Where::kInside;
     }
     return true;
   };
@@ -277,7 +462,8 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
   // those around a contour are placed before it, and the later one of them was placed,
   // the smaller it is. A contour's parent, the next outline out, is the one placed last
   // that is larger, holds its box and holds it. Among equal sizes the lower number is
-  // placed last, and so is the parent. Contours without points nest nowhere.
+  // placed last, and so is the parent. Contours without points nest nowhere. What the
+  // run knew adds a parent of its own where the outlines miss one.
   std::vector<std::size_t> ranked;
   for (std::size_t k = 0; k < n; ++k) {
     if (!boxes[k].Empty()) ranked.push_back(k);
@@ -286,7 +472,7 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
     return sizes[b] < sizes[a] || (sizes[a] == sizes[b] && a > b);
   });
   PlacedBoxes placed(boxes);
-  std::vector<std::size_t> depth(n, 0);
+  std::vector<std::ptrdiff_t> geometricParents(n, -1);
   std::uint32_t firstOfSize = 0;  // where the run of the current size began
   for (std::uint32_t order = 0; order < ranked.size(); ++order) {
     const std::size_t a = ranked[order];
@@ -306,9 +492,10 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
         }
       }
     });
-    if (parent) depth[a] = depth[parent->contour] + 1;
+    if (parent) geometricParents[a] = parent->contour;
     placed.Place(static_cast<std::uint32_t>(a), order);
   }
+  const std::vector<std::size_t> depth = Depths(geometricParents, tracedParents);
 
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), std::size_t{0});

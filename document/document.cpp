@@ -121,7 +121,7 @@ void AddOwnParts(std::string& line, const engine::OwnArea& own, std::int32_t num
 // placeholder.
 std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
                                       const std::vector<engine::ContourTitle>& titles,
-                                      std::string_view templ) {
+                                      const engine::TracedNesting& nesting, std::string_view templ) {
   // The contours as the area text finds them: a separator gives the number of the
   // points after it, and a separator without points after it makes no contour.
   struct Contour {
@@ -143,7 +143,7 @@ std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const
   outlines.reserve(contours.size());
   for (const Contour& c : contours) outlines.emplace_back(points.data() + c.first, c.end - c.first);
 
-  const std::vector<std::size_t> order = InnermostFirst(outlines);
+  const std::vector<std::size_t> order = InnermostFirst(outlines, nesting);
   const auto ownHref = [&](const Contour& c) -> const std::string& {
     static const std::string kNone;
     const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
@@ -335,8 +335,8 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
   }
 
   const std::string_view templ = roles_.menus.CentroidChecked() ? kCentroidAreaTemplate : kAreaTemplate;
-  std::vector<std::string> lines =
-      MapAreaLines(model_.Points(), model_.NumberFormat(), model_.Titles(), templ);
+  std::vector<std::string> lines = MapAreaLines(model_.Points(), model_.NumberFormat(), model_.Titles(),
+                                                model_.Contours().nesting, templ);
   for (const std::string& area : state_.KeptAreas) lines.push_back(AsciiTag(area));
 
   engine::RunControl& run = roles_.run;

@@ -110,9 +110,12 @@ class ContourEngine {
   // the trace buffer holds it alone at position 1.
   bool FindContourStart(std::int32_t x, std::int32_t y);
   // Traces the figure found from (x, y) into the trace buffer, round the figure's
-  // 8-connected boundary and out along one-pixel arms and back. False when no figure is
-  // found or the trace runs into a dead end, as a single pixel does (points traced so
-  // far stay); a stop request ends it early with true and an open contour.
+  // 8-connected boundary and out along one-pixel arms and back. Whichever pixel of a
+  // figure is clicked, and from the background before it, the outline is the figure's
+  // whole outline, traced from its first pixel as a whole-image run traces it; from the
+  // background inside one of its holes, the hole's edge. False when no figure is found
+  // or the trace runs into a dead end, as a single pixel does (points traced so far
+  // stay); a stop request ends it early with true and an open contour.
   bool TraceContourAt(std::int32_t x, std::int32_t y);
   // Why the last trace from a pixel gave no contour, as panel "Progress2" says it: no
   // figure found, a figure of one pixel, or (after a trace that closed) the reduction.
@@ -174,12 +177,21 @@ class ContourEngine {
   // values up to `figure` count as figure.
   TraceResult Trace(std::int32_t x, std::int32_t y, MaskValue figure);
   TraceResult Follow(ContourPoint start, MaskValue figure);
+  // The trace from a click (TraceContourAt).
+  TraceResult TraceClick(std::int32_t x, std::int32_t y);
+  // The first pixel in raster order of the area of mask value `value` that holds p: a
+  // figure, 8-connected, or a background, 4-connected. The mask is left as it was.
+  ContourPoint FirstPixelOfArea(const ContourPoint& p, MaskValue value);
   // Whether no pixel around p is figure (a value up to kMaskPainted): a figure of one
   // pixel, on which a trace dies at once.
   bool IsLonePixel(const ContourPoint& p) const;
   // The trace of the surveyed mask's figure at that index, as the figures' pass goes on
   // from the last start, `from`.
   TraceResult TraceFigure(const ContourPoint& from, std::size_t figure);
+  // What a whole-image run knew of how its contours lie in one another: figureContour
+  // and holeContour give the contour number of each figure and hole of the survey.
+  TracedNesting NestingOf(const ContourSet& run, const std::vector<std::int32_t>& figureContour,
+                          const std::vector<std::int32_t>& holeContour) const;
   // PrepareMask for a whole-image run: the survey finds the figures' first pixels and
   // marks the outer background kMaskOuter while the mask is written.
   void PrepareSurveyedMask();

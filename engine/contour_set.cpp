@@ -93,6 +93,28 @@ void DropEmptyContours(ContourSet& contours, std::string_view format) {
   titles.erase(titles.begin() + keptContours, titles.end());
 }
 
+std::uint64_t OutlineKey(std::span<const ContourPoint> outline) {
+  const auto mix = [](std::uint64_t v) {
+    v += 0x9E3779B97F4A7C15ull;
+    v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+    v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+    return v ^ (v >> 31);
+  };
+  const auto bits = [](const ContourPoint& p) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) |
+           static_cast<std::uint32_t>(p.y);
+  };
+  // A sum over the edges, each taken without its direction: neither where the outline
+  // starts nor which way it goes changes it.
+  std::uint64_t key = mix(outline.size());
+  for (std::size_t k = 0; k < outline.size(); ++k) {
+    const std::uint64_t a = bits(outline[k]);
+    const std::uint64_t b = bits(outline[(k + 1) % outline.size()]);
+    key += mix(mix(a < b ? a : b) ^ (a < b ? b : a));
+  }
+  return key;
+}
+
 std::string UntitledEntry(std::int32_t number, std::string_view format) {
   return TitleEntry(UntitledContour(number, format));
 }

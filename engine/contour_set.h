@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +81,25 @@ std::string TitleEntry(const ContourTitle& title);
 // The title of a new contour: its number formatted, no title yet.
 ContourTitle UntitledContour(std::int32_t number, std::string_view format);
 
+// A key of a closed outline, the same for the same polygon whichever point it starts at
+// and whichever way round it goes, and all but surely different for any other.
+std::uint64_t OutlineKey(std::span<const ContourPoint> outline);
+
+// How the contours of a whole-image run lie in one another, as the run traced them: a
+// hole in the figure round it, a figure in the hole round it (or, with that hole left
+// untraced, in the figure round the hole). A contour is known by its outline's key, so
+// that what the run knew holds for it only while it keeps the outline the run gave it,
+// whatever its number or place; a contour edited since, and every contour of a document
+// read from a map, is known to no run.
+struct TracedNesting {
+  // The key of each contour of the run, in the run's order.
+  std::vector<std::uint64_t> keys;
+  // For each of them, the index of the contour it lies in, -1 for none.
+  std::vector<std::int32_t> inside;
+
+  friend bool operator==(const TracedNesting&, const TracedNesting&) = default;
+};
+
 // The contours of a document: the point array, the number the next contour gets, and
 // the titles. The engine builds one in a buffer of its own; the document model takes
 // it when the operation ends.
@@ -89,6 +109,9 @@ struct ContourSet {
   // The number the next new contour gets.
   std::int32_t count = 0;
   std::vector<ContourTitle> titles;
+  // What the whole-image run that made the contours knew of their nesting; edits leave
+  // it as it is, since it holds only for outlines left as they were.
+  TracedNesting nesting;
 
   friend bool operator==(const ContourSet&, const ContourSet&) = default;
 };

@@ -100,13 +100,17 @@ void MaskSurvey::Begin(std::int32_t w, std::int32_t h) {
   h_ = h;
   white_.assign(WordsFor(w), 0);
   background_.parent.assign(1, 0);
+  blackAfter_.assign(1, kNone);
   pendingNodes_.clear();
   rowPending_.assign(static_cast<std::size_t>(std::max(h, 0)), 0);
   whiteAbove_.clear();
   figures_.parent.clear();
   firstPixels_.clear();
+  whiteBefore_.clear();
   blackAbove_.clear();
   starts_.clear();
+  holeFigures_.clear();
+  figureHoles_.clear();
 }
 
 std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
@@ -120,8 +124,9 @@ std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
   whiteHere_.clear();
   blackHere_.clear();
   bool pending = false;
-  std::size_t kw = 0;  // the first white run above that may still touch
-  std::size_t kb = 0;  // and black
+  std::int32_t newWhite = kNone;  // a white node made in this row, waiting for its black run
+  std::size_t kw = 0;             // the first white run above that may still touch
+  std::size_t kb = 0;             // and black
   const bool edgeRow = y == 0 || y == h_ - 1;
   // White, 4-connected: a run joins the runs above that share a column with it.
   const auto white = [&](std::int32_t x, std::int32_t end) {
@@ -133,6 +138,8 @@ std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
     }
     if (root == kNone) {
       root = background_.Add();
+      blackAfter_.push_back(kNone);
+      newWhite = root;
     }
     if (root != 0) {
       pendingNodes_.push_back(root);
@@ -151,6 +158,11 @@ std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
     if (root == kNone) {
       root = figures_.Add();
       firstPixels_.push_back({x, y});
+      whiteBefore_.push_back(x == 0 ? 0 : whiteHere_.back().node);
+    }
+    if (newWhite != kNone) {
+      blackAfter_[static_cast<std::size_t>(newWhite)] = root;
+      newWhite = kNone;
     }
     blackHere_.push_back({x, end, root});
   };
@@ -202,10 +214,30 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
       }
     });
   }
-  // A figure's root is its first node, made by its top-left run.
+  // A figure's root is its first node, made by its top-left run; so is a hole's, whose
+  // black run after it belongs to the figure round it (a figure inside the hole would
+  // reach above the hole's first row). The white run before a figure's first run is the
+  // background round the figure: the outside or a hole.
+  std::vector<std::int32_t> figureOf(figures_.parent.size(), kNone);
   for (std::size_t node = 0; node < figures_.parent.size(); ++node) {
     if (figures_.parent[node] == static_cast<std::int32_t>(node)) {
+      figureOf[node] = static_cast<std::int32_t>(starts_.size());
       starts_.push_back(firstPixels_[node]);
+    }
+  }
+  std::vector<std::int32_t> holeOf(background_.parent.size(), kNone);
+  for (std::size_t node = 1; node < background_.parent.size(); ++node) {
+    if (background_.parent[node] == static_cast<std::int32_t>(node)) {
+      holeOf[node] = static_cast<std::int32_t>(holeFigures_.size());
+      const std::int32_t black = blackAfter_[node];
+      holeFigures_.push_back(black == kNone ? kNone
+                                            : figureOf[static_cast<std::size_t>(figures_.Find(black))]);
+    }
+  }
+  figureHoles_.reserve(starts_.size());
+  for (std::size_t node = 0; node < figures_.parent.size(); ++node) {
+    if (figureOf[node] != kNone) {
+      figureHoles_.push_back(holeOf[static_cast<std::size_t>(background_.Find(whiteBefore_[node]))]);
     }
   }
   ReleaseRuns();
@@ -214,6 +246,8 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
 void MaskSurvey::ReleaseRuns() {
   std::vector<std::uint64_t>().swap(white_);
   std::vector<std::int32_t>().swap(background_.parent);
+  std::vector<std::int32_t>().swap(blackAfter_);
+  std::vector<std::int32_t>().swap(whiteBefore_);
   std::deque<std::int32_t>().swap(pendingNodes_);
   std::vector<std::uint8_t>().swap(rowPending_);
   std::vector<Run>().swap(whiteAbove_);

@@ -240,6 +240,19 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
 
   if (method == ReductionMethod::LineFit) {
     float la = 0, lb = 0;  // kept between calls, as a coincident pair leaves them
+    // Whether b goes: it lies between a and c in both axes, and c within 2 of the line
+    // through a and b.
+    const auto redundant = [&la, &lb](const ContourPoint& from, const ContourPoint& b,
+                                      const ContourPoint& to) {
+      if (Sign(std::int64_t{from.x} - b.x) * Sign(std::int64_t{b.x} - to.x) < 0 ||
+          Sign(std::int64_t{from.y} - b.y) * Sign(std::int64_t{b.y} - to.y) < 0) {
+        return false;
+      }
+      const std::int64_t deviation = common::LineThroughPoints(from, b, la, lb)
+                                         ? Abs64(std::int64_t{common::LineValueAt(to.x, la, lb)} - to.y)
+                                         : Abs64(std::int64_t{common::LineValueAt(to.y, la, lb)} - to.x);
+      return deviation < 2;
+    };
     ReduceEachContour(
         at, upper,
         [&](std::int32_t first) {
@@ -249,15 +262,7 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
         },
         [&](std::int32_t c) {
           const ContourPoint pc = at[c];
-          bool drop = false;
-          if (Sign(std::int64_t{pa.x} - pb.x) * Sign(std::int64_t{pb.x} - pc.x) >= 0 &&
-              Sign(std::int64_t{pa.y} - pb.y) * Sign(std::int64_t{pb.y} - pc.y) >= 0) {
-            const std::int64_t deviation =
-                common::LineThroughPoints(pa, pb, la, lb)
-                    ? Abs64(std::int64_t{common::LineValueAt(pc.x, la, lb)} - pc.y)
-                    : Abs64(std::int64_t{common::LineValueAt(pc.y, la, lb)} - pc.x);
-            drop = deviation < 2;
-          }
+          const bool drop = redundant(pa, pb, pc);
           gone[c - 1] = drop ? 1 : 0;
           if (!drop) {
             a = c - 1;
@@ -269,11 +274,10 @@ void ContourEngine::SimplifyOnce(ContourPoints& points, bool closed, std::int32_
           if (last - first < 2) {
             return;
           }
-          if (closed) {
-            common::LineThroughPoints(at[a], at[first], la, lb);
-            if (Abs64(std::int64_t{common::LineValueAt(at[last].x, la, lb)} - at[last].y) < 2) {
-              gone[first] = 1;
-            }
+          // Closing the contour, the last point is b, between a and the first point, and
+          // goes by the same rule; the first point, a corner as likely as any, stays.
+          if (closed && redundant(pa, pb, at[first])) {
+            gone[last] = 1;
           }
           KeepOutline(at, gone, first, last);
         });

@@ -241,8 +241,109 @@ bool ContourEngine::FindContourStart(std::int32_t x, std::int32_t y) {
 }
 
 bool ContourEngine::TraceContourAt(std::int32_t x, std::int32_t y) {
-  lastTrace_ = Trace(x, y, kMaskPainted);
+  lastTrace_ = TraceClick(x, y);
   return lastTrace_ == TraceResult::Found;
+}
+
+ContourEngine::TraceResult ContourEngine::TraceClick(std::int32_t x, std::int32_t y) {
+  // A trace must start with the background behind it, on its left, and an outline must
+  // come out the same from any click, or a second click would add it again: each is
+  // traced from where the whole-image run starts it.
+  const bool onFigure = MaskPixel(x, y) == kMaskBlack;
+  picture_.ShowImage();
+  ResetPoints(traced_);
+  ContourPoint start;
+  if (!FindStart(x, y, start)) {
+    return TraceResult::NoFigure;
+  }
+  if (onFigure) {
+    return Follow(FirstPixelOfArea(start, kMaskBlack), kMaskPainted);
+  }
+  // From the background the start has background on its left: the figure's
+  // surroundings, or one of its holes, whose edge the trace goes round the other way.
+  const TraceResult result = Follow(start, kMaskPainted);
+  if (result != TraceResult::Found || run_.StopRequested()) {
+    return result;
+  }
+  __extension__ typedef __int128 Wide;
+  Wide twiceArea = 0;
+  const std::int32_t n = UpperBound(traced_);
+  for (std::int32_t k = 1; k <= n; ++k) {
+    const ContourPoint& a = traced_[static_cast<std::size_t>(k)];
+    const ContourPoint& b = traced_[static_cast<std::size_t>(k == n ? 1 : k + 1)];
+    twiceArea += Wide{a.x} * b.y - Wide{b.x} * a.y;
+  }
+  ContourPoint from = start;
+  if (twiceArea <= 0) {
+    from = FirstPixelOfArea(start, kMaskBlack);
+  } else if (MaskPixel(start.x - 1, start.y) == kMaskWhite) {
+    // A hole's edge starts at the first figure pixel after the hole's first pixel.
+    const ContourPoint hole = FirstPixelOfArea({start.x - 1, start.y}, kMaskWhite);
+    const std::uint8_t* row = &mask_.bits[Index(0, hole.y)];
+    from = {ScanRight<false>(row, hole.x, maskW_, kMaskWhite), hole.y};
+  }
+  if (from == start || from.x >= maskW_) {
+    return result;
+  }
+  ResetPoints(traced_);
+  return Follow(from, kMaskPainted);
+}
+
+ContourPoint ContourEngine::FirstPixelOfArea(const ContourPoint& p, MaskValue value) {
+  // A row's run at a time; a figure reaches the runs that touch it at a corner too. The
+  // runs found are marked so that none is taken twice, and given back their value at
+  // the end.
+  const bool corners = value == kMaskBlack;
+  const std::uint8_t mark = corners ? kMaskPainted : kMaskFilledHole;
+  const std::int32_t w = maskW_;
+  const std::int32_t h = maskH_;
+  const auto stride = static_cast<std::size_t>(w);
+  std::uint8_t* const mask = mask_.bits.data();
+  struct Run {
+    std::int32_t y, left, end;
+  };
+  std::vector<Run> runs;
+  std::vector<ContourPoint> stack;
+  stack.swap(floodStack_);
+  stack.clear();
+  stack.push_back(p);
+  ContourPoint first = p;
+  while (!stack.empty()) {
+    const ContourPoint seed = stack.back();
+    stack.pop_back();
+    std::uint8_t* row = mask + static_cast<std::size_t>(seed.y) * stride;
+    if (row[seed.x] != value) {
+      continue;
+    }
+    const std::int32_t left = RunStart(row, seed.x, value);
+    const std::int32_t end = ScanRight<false>(row, seed.x, w, value);
+    std::memset(row + left, mark, static_cast<std::size_t>(end - left));
+    runs.push_back({seed.y, left, end});
+    if (seed.y < first.y || (seed.y == first.y && left < first.x)) {
+      first = {left, seed.y};
+    }
+    // One seed per run of the value that shares a column with [left, end) above and
+    // below, or for a figure touches it at a corner.
+    const std::int32_t from = corners ? std::max(left - 1, 0) : left;
+    const std::int32_t to = corners ? std::min(end + 1, w) : end;
+    for (const std::int32_t y : {seed.y - 1, seed.y + 1}) {
+      if (y < 0 || y >= h) {
+        continue;
+      }
+      const std::uint8_t* next = mask + static_cast<std::size_t>(y) * stride;
+      std::int32_t x = ScanRight<true>(next, from, to, value);
+      while (x < to) {
+        stack.push_back({x, y});
+        x = ScanRight<true>(next, ScanRight<false>(next, x, to, value), to, value);
+      }
+    }
+  }
+  for (const Run& run : runs) {
+    std::memset(mask + static_cast<std::size_t>(run.y) * stride + run.left, value,
+                static_cast<std::size_t>(run.end - run.left));
+  }
+  floodStack_.swap(stack);
+  return first;
 }
 
 std::string_view ContourEngine::NothingTracedNotice() const {

@@ -88,6 +88,62 @@ ContourEngine::TraceResult ContourEngine::TraceFigure(const ContourPoint& from, 
   return Follow(starts[figure], kMaskPainted);
 }
 
+TracedNesting ContourEngine::NestingOf(const ContourSet& run,
+                                       const std::vector<std::int32_t>& figureContour,
+                                       const std::vector<std::int32_t>& holeContour) const {
+  TracedNesting nesting;
+  const std::vector<std::int32_t>& holeFigures = survey_.HoleFigures();
+  const std::vector<std::int32_t>& figureHoles = survey_.FigureHoles();
+  const auto given = [](const std::vector<std::int32_t>& contours, std::int32_t k) {
+    return k >= 0 && static_cast<std::size_t>(k) < contours.size()
+               ? contours[static_cast<std::size_t>(k)]
+               : -1;
+  };
+  // The contour round a figure: its hole's, or, where a hole or a figure gave none (a
+  // stop, a dead end), the next one out. Each step goes out one level.
+  const auto roundFigure = [&](std::int32_t f) {
+    for (std::size_t steps = 0; f >= 0 && steps <= figureHoles.size(); ++steps) {
+      const std::int32_t h = figureHoles[static_cast<std::size_t>(f)];
+      if (h < 0) {
+        return -1;
+      }
+      if (const std::int32_t c = given(holeContour, h); c >= 0) {
+        return c;
+      }
+      f = holeFigures[static_cast<std::size_t>(h)];
+      if (const std::int32_t c = given(figureContour, f); c >= 0) {
+        return c;
+      }
+    }
+    return -1;
+  };
+  nesting.inside.assign(static_cast<std::size_t>(run.count), -1);
+  for (std::size_t f = 0; f < figureContour.size(); ++f) {
+    if (figureContour[f] >= 0) {
+      nesting.inside[static_cast<std::size_t>(figureContour[f])] =
+          roundFigure(static_cast<std::int32_t>(f));
+    }
+  }
+  for (std::size_t h = 0; h < holeContour.size(); ++h) {
+    if (holeContour[h] >= 0) {
+      const std::int32_t f = holeFigures[h];
+      const std::int32_t c = given(figureContour, f);
+      nesting.inside[static_cast<std::size_t>(holeContour[h])] = c >= 0 || f < 0 ? c : roundFigure(f);
+    }
+  }
+  // The contours as reduced, one after another between their separators.
+  nesting.keys.reserve(static_cast<std::size_t>(run.count));
+  std::size_t first = 1;
+  for (std::size_t k = 1; k <= run.points.size(); ++k) {
+    if (k == run.points.size() || IsSeparator(run.points[k])) {
+      nesting.keys.push_back(OutlineKey(std::span(run.points).subspan(first, k - first)));
+      first = k + 1;
+    }
+  }
+  nesting.keys.resize(static_cast<std::size_t>(run.count), OutlineKey({}));
+  return nesting;
+}
+
 ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
   // The run's owner has shown the plain image again; the document keeps its contours
   // until the result is handed over.
@@ -115,6 +171,10 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     path.Reset(image_ != nullptr ? image_->width : 0, image_ != nullptr ? image_->height : 0, collected);
   }
 
+  // The contour each figure and each hole of the survey gave, -1 for none.
+  std::vector<std::int32_t> figureContour;
+  std::vector<std::int32_t> holeContour;
+
   std::int32_t total = 0;
   int shown = 0;
   bool stopped = false;
@@ -122,6 +182,8 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     if (pass == 1) {
       // The mask's rows were counted, and its figures found, as they were written.
       PrepareSurveyedMask();
+      figureContour.assign(survey_.Starts().size(), -1);
+      holeContour.assign(survey_.HoleFigures().size(), -1);
       total = SumRegionPixels();
       if (Connected) {
         // The path's room, from the contours' length, before the mask is painted on.
@@ -132,6 +194,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     // scans on from the last hole; the outer background counts as figure there.
     ContourPoint p{0, 0};
     std::size_t figure = 0;
+    std::size_t hole = 0;
     bool firstHole = true;
     for (;;) {
       if (pass == 2) {
@@ -143,6 +206,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
         if (!FindNextRegionPixel(p)) {
           break;
         }
+        ++hole;  // the holes are found in the order the survey lists them
         if (run_.StopRequested()) {
           stopped = true;
           break;
@@ -185,6 +249,11 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
         run.count = 1;
       } else {
         ++run.count;
+        std::vector<std::int32_t>& gave = pass == 1 ? figureContour : holeContour;
+        const std::size_t at = pass == 1 ? figure - 1 : hole - 1;
+        if (at < gave.size()) {
+          gave[at] = run.count - 1;
+        }
         if (large) {
           packed.append(points.data() + 1, points.data() + points.size());
           packed.push_back(Separator(run.count));
@@ -239,6 +308,9 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     n = UpperBound(collected);
   }
   run.points.assign(collected.begin(), collected.begin() + n + 1);
+  if (!Connected) {
+    run.nesting = NestingOf(run, figureContour, holeContour);
+  }
   // The memory is kept for the next run only while it is modest.
   constexpr std::size_t kKeepPoints = std::size_t{1} << 22;
   if (large || collected.capacity() > kKeepPoints) {

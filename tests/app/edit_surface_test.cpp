@@ -54,8 +54,9 @@ using Points = std::vector<ContourPoint>;
 
 constexpr int kTpp = engine::kTwipsPerPixel;
 
-const Points kLeft = {{2, 2}, {4, 2}, {5, 3}, {5, 5}, {3, 5}, {2, 4}};
-const Points kRight = {{10, 2}, {12, 2}, {13, 3}, {13, 5}, {11, 5}, {10, 4}};
+// A click anywhere on a square traces its whole outline, as Create does: its corners.
+const Points kLeft = {{2, 2}, {2, 5}, {5, 5}, {5, 2}};
+const Points kRight = {{10, 2}, {10, 5}, {13, 5}, {13, 2}};
 
 // Element 0, then the contours with separators between them.
 Points Doc(std::initializer_list<Points> contours) {
@@ -123,9 +124,9 @@ TEST(EditSurfaceTrace, CreateFromPointOnBackgroundAndOnASquare) {
   EXPECT_TRUE(rig.Enabled("mFileAdd"));
   EXPECT_TRUE(rig.w->Host().IsChanged());
   rig.Flush();
-  EXPECT_EQ(rig.Panel("Progress1"), QStringLiteral("16x8 - 6 points (1 contour)."));
+  EXPECT_EQ(rig.Panel("Progress1"), QStringLiteral("16x8 - 4 points (1 contour)."));
   // The tree shows it, node 3 selected.
-  EXPECT_EQ(rig.Tree().NodeCount(), 8);
+  EXPECT_EQ(rig.Tree().NodeCount(), 6);
   EXPECT_EQ(rig.Tree().SelectedNode(), 3);
 }
 
@@ -180,8 +181,8 @@ TEST(EditSurfaceTrace, AddContourSelectsTheNewContoursFirstPoint) {
   rig.Trace(3, 3);
   rig.Add(11, 3);
   EXPECT_EQ(rig.Points(), Doc({kLeft, kRight}));
-  EXPECT_EQ(rig.Tree().SelectedNode(), 10);
-  EXPECT_EQ(rig.Surface().SelectedPoint(), 10);
+  EXPECT_EQ(rig.Tree().SelectedNode(), 8);
+  EXPECT_EQ(rig.Surface().SelectedPoint(), 8);
   EXPECT_EQ(rig.w->Titles()->List()->currentIndex(), 1);
   rig.Add(11, 3);
   EXPECT_EQ(rig.Panel("Progress2"), QStringLiteral("Already added."));
@@ -194,8 +195,8 @@ TEST(EditSurfaceTree, FillTextsColoursAndReadBack) {
   rig.Trace(3, 3);
   rig.Add(11, 3);
   app::ContourTree& tree = rig.Tree();
-  const QStringList texts = {"",    "#00",  "2,2",  "4,2",  "5,3",  "5,5",  "3,5", "2,4",
-                             "#01", "10,2", "12,2", "13,3", "13,5", "11,5", "10,4"};
+  const QStringList texts = {"",    "#00",  "2,2",  "2,5",  "5,5", "5,2",
+                             "#01", "10,2", "10,5", "13,5", "13,2"};
   ASSERT_EQ(tree.NodeCount(), texts.size());
   for (int node = 1; node <= tree.NodeCount(); ++node) {
     EXPECT_EQ(tree.NodeText(node), texts[node - 1]) << node;
@@ -259,9 +260,9 @@ TEST(EditSurfaceTree, HeadingClickSelectsTheFirstPointUnderIt) {
   Rig rig;
   rig.Trace(3, 3);
   rig.Add(11, 3);
-  rig.Surface().tvCoord_NodeClick(9);  // #01
-  EXPECT_EQ(rig.Tree().SelectedNode(), 10);
-  EXPECT_EQ(rig.Surface().SelectedPoint(), 10);
+  rig.Surface().tvCoord_NodeClick(7);  // #01
+  EXPECT_EQ(rig.Tree().SelectedNode(), 8);
+  EXPECT_EQ(rig.Surface().SelectedPoint(), 8);
   EXPECT_EQ(rig.w->Titles()->List()->currentIndex(), 1);
   rig.Surface().tvCoord_NodeClick(2);  // #00
   EXPECT_EQ(rig.Tree().SelectedNode(), 3);
@@ -320,12 +321,12 @@ TEST(EditSurfaceTree, CtrlDownStepsOverAHeading) {
   rig.Add(11, 3);
   app::ContourTree& tree = rig.Tree();
   tree.setFocus();
-  tree.SelectNode(7);
-  QTest::keyClick(&tree, Qt::Key_Down);  // to node 8, the contour's last point
-  EXPECT_EQ(tree.SelectedNode(), 8);
+  tree.SelectNode(5);
+  QTest::keyClick(&tree, Qt::Key_Down);  // to node 6, the contour's last point
+  EXPECT_EQ(tree.SelectedNode(), 6);
   QTest::keyClick(&tree, Qt::Key_Down, Qt::ControlModifier);
-  EXPECT_EQ(tree.SelectedNode(), 10);  // over #01
-  EXPECT_EQ(rig.Surface().SelectedPoint(), 10);
+  EXPECT_EQ(tree.SelectedNode(), 8);  // over #01
+  EXPECT_EQ(rig.Surface().SelectedPoint(), 8);
 }
 
 TEST(EditSurfaceTree, UpAtTheTopWrapsToTheEnd) {
@@ -374,7 +375,7 @@ TEST(EditSurfaceEdit, DeleteKeyOnAHeadingDeletesFromTheContourUnderIt) {
   rig.Trace(3, 3);
   rig.Add(11, 3);
   rig.Tree().setFocus();
-  rig.Tree().SelectNode(9);  // the heading #01, which the keyboard can reach
+  rig.Tree().SelectNode(7);  // the heading #01, which the keyboard can reach
   QTest::keyClick(&rig.Tree(), Qt::Key_Delete);
   EXPECT_EQ(rig.Points(), Doc({kLeft, Points(kRight.begin() + 1, kRight.end())}));
 }
@@ -408,7 +409,7 @@ TEST(EditSurfaceEdit, DeleteContourOnlyFirstAndLast) {
   rig.Add(11, 3);
   rig.services.messageBoxes.answers.push_back(core::kAnswerNo);
   ASSERT_TRUE(rig.w->RunCommand("mEditDeleteContour"));
-  EXPECT_EQ(engine::UpperBound(rig.Points()), 13);
+  EXPECT_EQ(engine::UpperBound(rig.Points()), 9);
 }
 
 TEST(EditSurfaceEdit, CopyWithNoneOneAndTwoContours) {
@@ -417,11 +418,10 @@ TEST(EditSurfaceEdit, CopyWithNoneOneAndTwoContours) {
   EXPECT_EQ(rig.services.clipboard.text, QString());
   rig.Trace(3, 3);
   ASSERT_TRUE(rig.w->RunCommand("mEditCopy"));
-  EXPECT_EQ(rig.services.clipboard.text, QStringLiteral("2,2,4,2,5,3,5,5,3,5,2,4"));
+  EXPECT_EQ(rig.services.clipboard.text, QStringLiteral("2,2,2,5,5,5,5,2"));
   rig.Add(11, 3);
   ASSERT_TRUE(rig.w->RunCommand("mEditCopy"));
-  EXPECT_EQ(rig.services.clipboard.text,
-            QStringLiteral("2,2,4,2,5,3,5,5,3,5,2,4\r\n10,2,12,2,13,3,13,5,11,5,10,4"));
+  EXPECT_EQ(rig.services.clipboard.text, QStringLiteral("2,2,2,5,5,5,5,2\r\n10,2,10,5,13,5,13,2"));
 }
 
 TEST(EditSurfaceEdit, RestoreReturnsToTheSavedMap) {
@@ -451,13 +451,13 @@ TEST(EditSurfaceEdit, ShiftAndResizeFromTheFields) {
   EXPECT_TRUE(factors.ShiftEnabled());
   EXPECT_TRUE(rig.Enabled("mEditShift"));
   ASSERT_TRUE(rig.w->RunCommand("mEditShift"));
-  EXPECT_EQ(rig.Points(), Doc({{{0, 2}, {1, 2}, {2, 3}, {2, 5}, {0, 5}, {0, 4}}}));
+  EXPECT_EQ(rig.Points(), Doc({{{0, 2}, {0, 5}, {2, 5}, {2, 2}}}));
   factor->setText(QStringLiteral("0.0"));
   EXPECT_FALSE(rig.Enabled("mEditResize"));
   factor->setText(QStringLiteral("0.5"));
   ASSERT_TRUE(rig.w->RunCommand("mEditResize"));
   // Halves to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2.
-  EXPECT_EQ(rig.Points(), Doc({{{0, 1}, {0, 1}, {1, 2}, {1, 2}, {0, 2}, {0, 2}}}));
+  EXPECT_EQ(rig.Points(), Doc({{{0, 1}, {0, 2}, {1, 2}, {1, 1}}}));
 }
 
 TEST(EditSurfaceEdit, TitleNeedsASelectedEntryAndFollowsItsContour) {
@@ -474,7 +474,7 @@ TEST(EditSurfaceEdit, TitleNeedsASelectedEntryAndFollowsItsContour) {
   ASSERT_TRUE(rig.Enabled("mEditClockwise"));
   ASSERT_TRUE(rig.w->RunCommand("mEditClockwise"));
   EXPECT_EQ(rig.Model().TitleEntries(), (std::vector<std::string>{"#00  Right", "#01"}));
-  EXPECT_EQ(rig.Points()[1], (ContourPoint{10, 4}));
+  EXPECT_EQ(rig.Points()[1], (ContourPoint{13, 2}));
   // Esc in the title box drops an edit.
   rig.w->Titles()->Box()->setText(QStringLiteral("Other"));
   QTest::keyClick(rig.w->Titles()->Box(), Qt::Key_Escape);
@@ -712,8 +712,8 @@ TEST(EditSurfaceModes, InfoPanelShowsThePixelAndTheSelectedPoint) {
   Rig rig;
   rig.Trace(3, 3);
   rig.Surface().tvCoord_NodeClick(4);
-  rig.Surface().ucScopel_MouseMove(4 * kTpp + 3, 2 * kTpp + 3);
-  EXPECT_EQ(rig.Panel("Info"), QStringLiteral("4,2 (#2)"));
+  rig.Surface().ucScopel_MouseMove(2 * kTpp + 3, 5 * kTpp + 3);
+  EXPECT_EQ(rig.Panel("Info"), QStringLiteral("2,5 (#2)"));
   rig.Surface().ucScopel_MouseMove(5 * kTpp, 1 * kTpp);
   EXPECT_EQ(rig.Panel("Info"), QStringLiteral("5,1"));
   rig.Surface().ucScopel_MouseMove(-1, 1);
@@ -733,7 +733,7 @@ TEST(EditSurfaceModes, ClickInsertWhileTheNewPointBoxHasTheFocus) {
   // A real press on the zoom view: the box loses the focus first.
   QTest::mouseClick(rig.Viewport(), Qt::LeftButton, {}, QPoint(8, 1));
   QCoreApplication::processEvents();
-  EXPECT_EQ(rig.Points(), Doc({{{2, 2}, {4, 2}, {8, 1}, {5, 3}, {5, 5}, {3, 5}, {2, 4}}}));
+  EXPECT_EQ(rig.Points(), Doc({{{2, 2}, {2, 5}, {8, 1}, {5, 5}, {5, 2}}}));
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(rig.Surface().Mode(), ClickMode::None);
   // Typed: Enter inserts after the selected node.
@@ -830,7 +830,7 @@ TEST(EditSurfaceDrop, FilesAskTheSavePromptFirst) {
       EXPECT_EQ(rig.Model().RecentFiles().front(), opened);
     } else {
       EXPECT_EQ(state.ImagePath, imageBefore);
-      EXPECT_EQ(engine::UpperBound(rig.Points()), 6);
+      EXPECT_EQ(engine::UpperBound(rig.Points()), 4);
     }
   }
 }
@@ -1088,7 +1088,7 @@ TEST(EditSurfaceView, BackgroundColourCancelAndConfirm) {
   ASSERT_TRUE(rig.w->RunCommand("mViewColor", 0));
   EXPECT_EQ(rig.w->Zoom().BackColor(), 0xFF0000);
   EXPECT_TRUE(rig.w->Host().IsChanged());
-  EXPECT_EQ(engine::UpperBound(rig.Points()), 6);
+  EXPECT_EQ(engine::UpperBound(rig.Points()), 4);
 }
 
 TEST(EditSurfaceView, PainterCancelKeepsThePath) {
@@ -1130,7 +1130,7 @@ TEST(EditSurfaceEndToEnd, TraceAddTitleDeleteSave) {
   QTest::keyClicks(title, QStringLiteral("Right"));
   QTest::keyClick(title, Qt::Key_Return);
 
-  // A click near (12,2) in mode 0 selects its node; Delete in the tree removes it.
+  // A click near (13,2) in mode 0 selects its node; Delete in the tree removes it.
   QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(12, 1));
   ASSERT_EQ(rig.Tree().SelectedNode(), app::NodeOfElement(9));
   QTest::keyClick(&rig.Tree(), Qt::Key_Delete);
@@ -1140,7 +1140,7 @@ TEST(EditSurfaceEndToEnd, TraceAddTitleDeleteSave) {
   const document::MapContent map = document::ReadMapText(ReadAll(document::DefaultMapPath(rig.image)));
   ASSERT_EQ(map.polygons.size(), 2u);
   EXPECT_EQ(map.polygons[0].points, kLeft);
-  EXPECT_EQ(map.polygons[1].points, (Points{{10, 2}, {13, 3}, {13, 5}, {11, 5}, {10, 4}}));
+  EXPECT_EQ(map.polygons[1].points, (Points{{10, 2}, {10, 5}, {13, 5}}));
   EXPECT_EQ(map.polygons[0].alt, "");
   EXPECT_EQ(map.polygons[1].alt, "Right");
 }

@@ -84,7 +84,8 @@ TEST(RunState, StatisticsCountWhatTheMapWillHold) {
   EXPECT_EQ(engine::UpperBound(x.w->Host().Model().Points()), 9);
   EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 8 points (2 contours)."));
   x.CreateFromPoint(3, 3);
-  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 6 points (1 contour)."));
+  // A click traces the whole figure too.
+  EXPECT_EQ(x.Panel("Progress1"), QStringLiteral("16x8 - 4 points (1 contour)."));
   // Nothing under the click: the empty document shows its own counts.
   x.CreateFromPoint(15, 7);
   EXPECT_EQ(x.Panel("Progress2"), QStringLiteral("No figure found."));

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
 
+#include "engine/contour_engine.h"
+#include "engine/silent_roles.h"
 #include "tests/support/generated_images.h"
+#include "tests/support/picture_rows.h"
 
 namespace morvane::document {
 namespace {
@@ -19,6 +23,12 @@ using Outline = std::vector<ContourPoint>;
 std::vector<std::size_t> Order(const std::vector<Outline>& outlines) {
   std::vector<std::span<const ContourPoint>> spans(outlines.begin(), outlines.end());
   return InnermostFirst(spans);
+}
+
+std::vector<std::size_t> Order(const std::vector<Outline>& outlines,
+                               const engine::TracedNesting& traced) {
+  std::vector<std::span<const ContourPoint>> spans(outlines.begin(), outlines.end());
+  return InnermostFirst(spans, traced);
 }
 
 Outline Square(int left, int top, int size) {
@@ -40,6 +50,19 @@ bool Holds(const Outline& p, double x, double y) {
     }
   }
   return inside;
+}
+
+// Whether a point lies on an outline's edge, written plainly.
+bool OnOutline(const Outline& p, double x, double y) {
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const ContourPoint a = p[i], b = p[(i + 1) % p.size()];
+    const double cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    if (cross == 0 && x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x) && y >= std::min(a.y, b.y) &&
+        y <= std::max(a.y, b.y)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 TEST(InnermostFirstTest, InnerContoursComeBeforeTheOnesAroundThem) {
@@ -154,9 +177,41 @@ std::vector<std::size_t> PlainOrder(const std::vector<Outline>& outlines) {
       return p.x >= xs.first->x && p.x <= xs.second->x && p.y >= ys.first->y && p.y <= ys.second->y;
     });
   };
+  // A point inside a: on the line half a row below the middle of its box, the middle of
+  // the widest stretch inside it, in half pixels.
+  const auto interior = [&](std::size_t a) -> std::optional<std::pair<double, double>> {
+    const Outline& p = outlines[a];
+    const auto ys = std::minmax_element(p.begin(), p.end(), [](auto u, auto v) { return u.y < v.y; });
+    if (ys.first->y == ys.second->y) return std::nullopt;
+    const long long row = static_cast<long long>(std::floor((ys.first->y + ys.second->y) / 2.0));
+    const double y = static_cast<double>(row) + 0.5;
+    std::vector<long double> xs;  // twice the crossings
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      const ContourPoint u = p[i], v = p[(i + 1) % p.size()];
+      if ((u.y < y) == (v.y < y)) continue;
+      xs.push_back(2.0L * u.x + (2 * row + 1 - 2 * static_cast<long long>(u.y)) *
+                                    (static_cast<long double>(v.x) - u.x) /
+                                    (static_cast<long double>(v.y) - u.y));
+    }
+    std::sort(xs.begin(), xs.end());
+    std::optional<std::pair<double, double>> best;
+    long double widest = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); i += 2) {
+      if (xs[i + 1] - xs[i] <= widest) continue;
+      const double x = static_cast<double>(std::llround((xs[i] + xs[i + 1]) / 2)) / 2;
+      if (!Holds(p, x, y) || OnOutline(p, x, y)) continue;
+      widest = xs[i + 1] - xs[i];
+      best = std::pair{x, y};
+    }
+    return best;
+  };
   const auto inside = [&](std::size_t a, std::size_t b) {
     for (const ContourPoint& p : outlines[a]) {
-      if (!onOutline(outlines[b], p)) return Holds(outlines[b], p.x, p.y);
+      if (onOutline(outlines[b], p)) continue;
+      if (Holds(outlines[b], p.x, p.y)) return true;
+      const auto point = interior(a);
+      return point && Holds(outlines[b], point->first, point->second) &&
+             !OnOutline(outlines[b], point->first, point->second);
     }
     return true;
   };
@@ -220,6 +275,307 @@ TEST(InnermostFirstTest, ManyContoursNestAsTheRuleSays) {
       const int count = testing::Draw(rng, 1, 60);
       for (int k = 0; k < count; ++k) outlines.push_back(family.make(rng, k));
       EXPECT_EQ(Order(outlines), PlainOrder(outlines));
+    }
+  }
+}
+
+// What a whole-image run knew, for the outlines it gave: each outline's key and the
+// index of the one it lies in.
+engine::TracedNesting Traced(const std::vector<Outline>& outlines,
+                             const std::vector<std::int32_t>& inside) {
+  engine::TracedNesting traced;
+  for (const Outline& o : outlines) traced.keys.push_back(engine::OutlineKey(o));
+  traced.inside = inside;
+  return traced;
+}
+
+TEST(InnermostFirstTest, WhatTheRunKnewAddsToWhatTheOutlinesTell) {
+  // A figure and its hole, whose outline pokes out of the figure's (past its box, so no
+  // look at the outlines finds it inside), and an island in the hole, likewise.
+  const Outline figure = Reversed(Square(0, 0, 10));
+  const Outline hole = {{3, -1}, {7, 3}, {7, 7}, {3, 7}};
+  const Outline island = {{4, 4}, {6, 4}, {5, -1}};
+  const Outline moved = {{3, -1}, {7, 3}, {7, 7}, {3, 8}};
+  const Outline around = Reversed(Square(-5, -5, 30));
+  const engine::TracedNesting run = Traced({figure, hole, island}, {-1, 0, 1});
+  struct Row {
+    const char* label;
+    std::vector<Outline> outlines;
+    engine::TracedNesting traced;
+    std::vector<std::size_t> order;
+  };
+  const Row rows[] = {
+      {"read back, nothing known: the outlines decide", {figure, hole}, {}, {0, 1}},
+      {"known: the hole before its figure", {figure, hole}, run, {1, 0}},
+      {"known: the island before its hole", {figure, hole, island}, run, {2, 1, 0}},
+      {"listed in another order, renumbered: still known", {island, hole, figure}, run, {0, 1, 2}},
+      {"another start and the other way round: the same outline",
+       {Reversed(figure), Reversed(Outline{{7, 3}, {7, 7}, {3, 7}, {3, -1}})},
+       run,
+       {1, 0}},
+      {"the hole deleted: the island lies in the figure", {figure, island}, run, {1, 0}},
+      {"the hole edited: the outlines decide", {figure, moved}, run, {0, 1}},
+      {"the figure edited: the outlines decide",
+       {Reversed(Square(0, 0, 11)), hole, island},
+       run,
+       {2, 0, 1}},
+      {"an outline drawn round them all since: geometry puts it outside",
+       {figure, hole, around},
+       run,
+       {1, 0, 2}},
+      // Two figures apart, one of which a reduced outline closes round (a C whose mouth
+      // it cuts across): the small one must still come first to be clicked.
+      {"known apart, one outline round the other",
+       {Reversed(Square(0, 0, 10)), Reversed(Square(2, 2, 4))},
+       Traced({Reversed(Square(0, 0, 10)), Reversed(Square(2, 2, 4))}, {-1, -1}),
+       {1, 0}},
+      {"one outline twice: neither is known", {figure, hole, hole}, run, {0, 1, 2}},
+      // The run's word against the outlines round a circle (the large square in the
+      // small one, which lies in a third that lies in the large one): the outlines give
+      // way, and each contour is listed once.
+      {"a circle of the run's word and the outlines",
+       {Reversed(Square(0, 0, 30)), Square(10, 10, 2), Reversed(Square(5, 5, 10))},
+       Traced({Reversed(Square(0, 0, 30)), Square(10, 10, 2)}, {1, -1}),
+       {0, 1, 2}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(Order(row.outlines, row.traced), row.order) << row.label;
+}
+
+// How a browser answers a click: the first area in the map's order that holds the
+// point. Firefox tests a polygon by its crossings (even-odd), Chrome fills its path by
+// the nonzero winding rule; an area of fewer than three points holds nothing. A point on
+// an outline counts as held, the harder case for the order.
+enum class Rule { kEvenOdd, kNonZero };
+
+bool AreaHolds(const Outline& p, double x, double y, Rule rule) {
+  if (p.size() < 3) return false;
+  if (OnOutline(p, x, y)) return true;
+  bool odd = false;
+  int winding = 0;
+  for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+    const ContourPoint a = p[j], b = p[i];
+    if ((a.y > y) == (b.y > y)) continue;
+    if (x < a.x + (y - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y)) {
+      odd = !odd;
+      winding += b.y > a.y ? 1 : -1;
+    }
+  }
+  return rule == Rule::kEvenOdd ? odd : winding != 0;
+}
+
+// The contour whose area a browser takes for a click at (x, y); -1 for none.
+std::ptrdiff_t Hit(const std::vector<Outline>& outlines, const std::vector<std::size_t>& order, double x,
+                   double y, Rule rule) {
+  for (const std::size_t k : order) {
+    if (AreaHolds(outlines[k], x, y, rule)) return static_cast<std::ptrdiff_t>(k);
+  }
+  return -1;
+}
+
+// A whole-image run of the engine: each contour's outline and what the run knew.
+struct WholeImageRun {
+  std::vector<Outline> outlines;
+  engine::TracedNesting nesting;
+};
+
+WholeImageRun TraceWholeImage(const core::RgbImage& image, engine::ReductionMethod method) {
+  engine::SilentWindow window;
+  engine::ContourEngine engine(window, window, window, window);
+  engine.SetImage(&image);
+  engine.LetBackColor(0xFFFFFF);
+  engine.ApproxMethod = method;
+  const engine::ContourSet set = engine.CreateWholeImageContours("0");
+  WholeImageRun run{{Outline{}}, set.nesting};
+  for (std::size_t k = 1; k < set.points.size(); ++k) {
+    if (engine::IsSeparator(set.points[k])) {
+      run.outlines.emplace_back();
+    } else {
+      run.outlines.back().push_back(set.points[k]);
+    }
+  }
+  if (set.points.size() == 1) run.outlines.clear();
+  return run;
+}
+
+core::RgbImage Picture(std::string_view art) {
+  const std::vector<std::string> rows = testing::PictureRows(art);
+  core::RgbImage image(static_cast<std::int32_t>(rows.front().size()),
+                       static_cast<std::int32_t>(rows.size()), testing::kWhite);
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      if (rows[y][x] == '#')
+        image.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = testing::kBlack;
+    }
+  }
+  return image;
+}
+
+constexpr engine::ReductionMethod kMethods[] = {engine::ReductionMethod::LineFit,
+                                                engine::ReductionMethod::DirectionChange,
+                                                engine::ReductionMethod::LineOfSightWithNeighbours,
+                                                engine::ReductionMethod::DirectionChangeThenLineOfSight};
+
+// hole_cut.png: a figure whose reduced outline cuts a corner that its hole's outline
+// keeps. A browser must take the hole's area at the hole's pixels, in a map just traced
+// and in one read back, which knows nothing of the run.
+TEST(InnermostFirstTest, AHoleThatPokesOutOfItsFigureIsClickedAsTheHole) {
+  const core::RgbImage image = Picture(R"(
+##.##...
+..#..##.
+...##...
+.#.#....
+.#..#..#
+...#.##.
+)");
+  for (const engine::ReductionMethod method : kMethods) {
+    SCOPED_TRACE(::testing::Message() << "method " << static_cast<int>(method));
+    const WholeImageRun run = TraceWholeImage(image, method);
+    ASSERT_EQ(run.outlines.size(), 3u) << "the figure, the pair of pixels, the hole";
+    for (const bool readBack : {false, true}) {
+      SCOPED_TRACE(readBack ? "read back" : "traced");
+      const std::vector<std::size_t> order =
+          Order(run.outlines, readBack ? engine::TracedNesting{} : run.nesting);
+      for (const ContourPoint pixel : {ContourPoint{3, 1}, ContourPoint{4, 1}}) {
+        for (const double offset : {0.0, 0.5}) {
+          for (const Rule rule : {Rule::kEvenOdd, Rule::kNonZero}) {
+            const double x = pixel.x + offset, y = pixel.y + offset;
+            if (!AreaHolds(run.outlines[2], x, y, rule)) continue;
+            EXPECT_EQ(Hit(run.outlines, order, x, y, rule), 2)
+                << "at " << x << "," << y << (rule == Rule::kEvenOdd ? " even-odd" : " nonzero");
+          }
+        }
+      }
+    }
+  }
+}
+
+// The figures (8-connected black, more than one pixel) and holes (4-connected white off
+// the border) of a picture, in the order a whole-image run traces them: a region label
+// per pixel (-1 for the outer background and single pixels), and each region's parent,
+// the region round it (-1 for none).
+struct Regions {
+  std::vector<std::ptrdiff_t> label;
+  std::vector<std::ptrdiff_t> parent;
+};
+
+Regions RegionsOf(const core::RgbImage& image) {
+  const std::int32_t w = image.width, h = image.height;
+  const auto black = [&](std::int32_t x, std::int32_t y) { return image.at(x, y) == testing::kBlack; };
+  std::vector<std::ptrdiff_t> figure(image.pixels.size(), -1), hole(image.pixels.size(), -1);
+  std::vector<ContourPoint> figureFirst, holeFirst;
+  // One area from (x0, y0): its pixels, and whether it reaches the border.
+  const auto area = [&](std::int32_t x0, std::int32_t y0, bool ofBlack,
+                        std::vector<std::ptrdiff_t>& mark, std::ptrdiff_t id) {
+    std::vector<ContourPoint> pixels{{x0, y0}};
+    mark[static_cast<std::size_t>(y0) * w + x0] = id;
+    bool border = false;
+    for (std::size_t k = 0; k < pixels.size(); ++k) {
+      const ContourPoint p = pixels[k];
+      border = border || p.x == 0 || p.y == 0 || p.x == w - 1 || p.y == h - 1;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+          if ((dx == 0 && dy == 0) || (!ofBlack && dx != 0 && dy != 0)) continue;
+          const std::int32_t x = p.x + dx, y = p.y + dy;
+          if (x < 0 || y < 0 || x >= w || y >= h || black(x, y) != ofBlack) continue;
+          auto& m = mark[static_cast<std::size_t>(y) * w + x];
+          if (m == -1) {
+            m = id;
+            pixels.push_back({x, y});
+          }
+        }
+      }
+    }
+    return std::pair{pixels, border};
+  };
+  std::vector<std::ptrdiff_t> seen(image.pixels.size(), -1);
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x) {
+      const auto at = static_cast<std::size_t>(y) * w + x;
+      if (seen[at] != -1) continue;
+      if (black(x, y)) {
+        const auto [pixels, border] = area(x, y, true, seen, -2);
+        if (pixels.size() < 2) continue;
+        for (const ContourPoint& p : pixels)
+          figure[static_cast<std::size_t>(p.y) * w + p.x] =
+              static_cast<std::ptrdiff_t>(figureFirst.size());
+        figureFirst.push_back({x, y});
+      } else {
+        const auto [pixels, border] = area(x, y, false, seen, -3);
+        if (border) continue;
+        for (const ContourPoint& p : pixels)
+          hole[static_cast<std::size_t>(p.y) * w + p.x] = static_cast<std::ptrdiff_t>(holeFirst.size());
+        holeFirst.push_back({x, y});
+      }
+    }
+  }
+  const auto figures = static_cast<std::ptrdiff_t>(figureFirst.size());
+  Regions regions{std::vector<std::ptrdiff_t>(image.pixels.size(), -1), {}};
+  for (std::size_t k = 0; k < image.pixels.size(); ++k) {
+    regions.label[k] = figure[k] >= 0 ? figure[k] : hole[k] >= 0 ? figures + hole[k] : -1;
+  }
+  // A figure lies in the background left of its first pixel; a hole in the figure above
+  // its first pixel.
+  for (const ContourPoint& f : figureFirst) {
+    regions.parent.push_back(f.x == 0 ? -1 : regions.label[static_cast<std::size_t>(f.y) * w + f.x - 1]);
+  }
+  for (const ContourPoint& f : holeFirst) {
+    regions.parent.push_back(regions.label[static_cast<std::size_t>(f.y - 1) * w + f.x]);
+  }
+  return regions;
+}
+
+// Every pixel of a figure or a hole that its own area holds is answered by that area or
+// by one inside it, never by an area round it: in a map of what the run knew, and one
+// read back (counted, not asserted: the outlines alone can mislead).
+TEST(InnermostFirstTest, NoAreaRoundAContourTakesItsPixels) {
+  struct Picture {
+    const char* label;
+    core::RgbImage image;
+  };
+  const Picture pictures[] = {
+      {"noise 30%", testing::Noise(40, 30)},       {"noise 45%", testing::Noise(48, 45)},
+      {"noise 60%", testing::Noise(56, 60)},       {"discs and rings", testing::DiscsAndRings(160)},
+      {"checkerboard", testing::Checkerboard(12)},
+  };
+  for (const Picture& picture : pictures) {
+    const Regions regions = RegionsOf(picture.image);
+    for (const engine::ReductionMethod method : kMethods) {
+      SCOPED_TRACE(::testing::Message() << picture.label << ", method " << static_cast<int>(method));
+      const WholeImageRun run = TraceWholeImage(picture.image, method);
+      ASSERT_EQ(run.outlines.size(), regions.parent.size());
+      // What the run knew is the regions' nesting.
+      ASSERT_EQ(run.nesting.inside.size(), regions.parent.size());
+      for (std::size_t k = 0; k < regions.parent.size(); ++k) {
+        EXPECT_EQ(run.nesting.inside[k], regions.parent[k]) << "contour " << k;
+      }
+      const auto around = [&](std::ptrdiff_t outer, std::ptrdiff_t inner) {
+        for (std::ptrdiff_t p = regions.parent[static_cast<std::size_t>(inner)]; p >= 0;
+             p = regions.parent[static_cast<std::size_t>(p)]) {
+          if (p == outer) return true;
+        }
+        return false;
+      };
+      const std::vector<std::size_t> order = Order(run.outlines, run.nesting);
+      std::size_t tested = 0;
+      for (std::int32_t y = 0; y < picture.image.height; ++y) {
+        for (std::int32_t x = 0; x < picture.image.width; ++x) {
+          const std::ptrdiff_t own =
+              regions.label[static_cast<std::size_t>(y) * picture.image.width + x];
+          if (own < 0) continue;
+          for (const double offset : {0.0, 0.5}) {
+            for (const Rule rule : {Rule::kEvenOdd, Rule::kNonZero}) {
+              if (!AreaHolds(run.outlines[static_cast<std::size_t>(own)], x + offset, y + offset, rule))
+                continue;
+              ++tested;
+              const std::ptrdiff_t hit = Hit(run.outlines, order, x + offset, y + offset, rule);
+              EXPECT_FALSE(around(hit, own))
+                  << "pixel " << x << "," << y << " of " << own << " answered by " << hit;
+            }
+          }
+        }
+      }
+      EXPECT_GT(tested, 100u);
+      if (::testing::Test::HasFailure()) return;
     }
   }
 }

@@ -70,6 +70,82 @@ TEST(AddContourAtPointTest, RefusalsLeaveTheDocumentAlone) {
   }
 }
 
+// Whichever pixel of a figure is clicked, or the background before it, the contour added
+// is the figure's whole outline, as the whole-image run gives it; every later click on
+// it finds it added. A click into a hole adds the hole's edge, the same from anywhere
+// in the hole.
+TEST(AddContourAtPointTest, AClickAnywhereAddsTheWholeOutline) {
+  std::vector<std::string> square6(12, std::string(12, '.'));
+  for (std::size_t y = 2; y <= 7; ++y) square6[y].replace(2, 6, "######");
+  std::vector<std::string> arm(16, std::string(16, '.'));
+  for (std::size_t y = 2; y <= 7; ++y) arm[y].replace(2, 6, "######");
+  for (std::size_t k = 0; k < 6; ++k) arm[8 + k][8 + k] = '#';
+  const std::vector<std::string> ring = PictureRows(R"(
+..........
+.########.
+.##....##.
+.#......#.
+.##....##.
+.########.
+..........
+)");
+  struct Row {
+    const char* label;
+    const std::vector<std::string>& art;
+    std::vector<ContourPoint> clicks;  // the first adds, the others find it added
+  };
+  const Row rows[] = {
+      {"square6: inside, at its corners, beside it",
+       square6,
+       {{3, 3}, {7, 2}, {2, 7}, {7, 7}, {0, 5}, {5, 0}}},
+      {"arm: inside the square, on the arm, at its tip, beside it",
+       arm,
+       {{3, 3}, {10, 10}, {13, 13}, {8, 8}, {7, 2}, {0, 3}, {9, 3}}},
+      {"ring: on its left and right sides, beside it", ring, {{1, 3}, {8, 3}, {4, 5}, {0, 0}}},
+  };
+  for (const Row& row : rows) {
+    for (const float method : {0.f, 1.f, 2.f, 2.5f, 3.f}) {
+      SCOPED_TRACE(::testing::Message() << row.label << ", method " << method);
+      EngineRig whole(row.art, method);
+      whole.Create();
+      ContourPoints outline(whole.doc.points.begin(), std::find_if(whole.doc.points.begin() + 1,
+                                                                   whole.doc.points.end(), IsSeparator));
+      whole.engine.StartAtNearestOrigin(outline);
+      Points expected{{0, -1}};
+      expected.insert(expected.end(), outline.begin() + 1, outline.end());
+
+      EngineRig rig(row.art, method);
+      for (std::size_t k = 0; k < row.clicks.size(); ++k) {
+        SCOPED_TRACE(::testing::Message() << "click " << row.clicks[k]);
+        Click(rig, row.clicks[k].x, row.clicks[k].y);
+        EXPECT_EQ(rig.window.progress2, k == 0 ? "" : "Already added.");
+        EXPECT_EQ(rig.Points(), expected);
+      }
+    }
+  }
+  // Into the ring's hole, from either side of it: the hole's edge, added once.
+  EngineRig rig(ring, 3);
+  Click(rig, 1, 3);
+  Click(rig, 3, 3);
+  EXPECT_EQ(rig.window.progress2, "");
+  Click(rig, 6, 2);
+  EXPECT_EQ(rig.window.progress2, "Already added.");
+  rig.Create();
+  EXPECT_EQ(rig.doc.count, 2) << "the ring and its hole";
+  EngineRig clicked(ring, 3);
+  Click(clicked, 1, 3);
+  Click(clicked, 3, 3);
+  ContourPoints hole(std::find_if(rig.doc.points.begin() + 1, rig.doc.points.end(), IsSeparator) + 1,
+                     rig.doc.points.end());
+  hole.insert(hole.begin(), ContourPoint{});
+  rig.engine.StartAtNearestOrigin(hole);
+  const Points added(
+      std::find_if(clicked.doc.points.begin() + 2, clicked.doc.points.end(), IsSeparator) + 1,
+      clicked.doc.points.end());
+  EXPECT_EQ(added, Points(hole.begin() + 1, hole.end()))
+      << "the hole's edge as the whole-image run gives it";
+}
+
 // Figures whose contours the reduction used to leave without points (a diagonal
 // stroke under direction change, three pixels under line fit) are added; a figure of one
 // pixel is named as such.
@@ -102,7 +178,7 @@ TEST(AddContourAtPointTest, EveryFigureOfMoreThanOnePixelIsAdded) {
 ....
 )",
        0,
-       {{0, -1}, {1, 1}, {1, 2}, {2, 2}},
+       {{0, -1}, {1, 1}, {2, 2}},
        ""},
       {"a single pixel",
        R"(
@@ -157,8 +233,10 @@ TEST(AddContourAtPointTest, OnePixelArmsAreAddedWithTheirFigure) {
     Click(rig, c.click.x, c.click.y);
     EXPECT_EQ(rig.window.progress2, c.message);
   }
-  // Reduced by line of sight, the tips of both arms stay.
-  EXPECT_EQ(rig.Points(), (Points{{0, -1}, {2, 2}, {2, 7}, {8, 8}, {7, 4}, {9, 4}, {7, 4}, {7, 2}}));
+  // Reduced by line of sight, the tips of both arms stay (and the last point, which that
+  // method never tests).
+  EXPECT_EQ(rig.Points(),
+            (Points{{0, -1}, {2, 2}, {2, 7}, {8, 8}, {7, 4}, {9, 4}, {7, 4}, {7, 2}, {3, 2}}));
   EXPECT_EQ(rig.doc.count, 1);
 }
 

@@ -20,6 +20,8 @@ using Art = std::vector<std::string>;
 struct Surveyed {
   Art mask;
   std::vector<ContourPoint> starts;
+  std::vector<std::int32_t> holeFigures;
+  std::vector<std::int32_t> figureHoles;
 };
 
 Surveyed Survey(const Art& art) {
@@ -40,7 +42,7 @@ Surveyed Survey(const Art& art) {
   }
   survey.Finish(bits.data());
   Surveyed out{Art(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '?')),
-               survey.Starts()};
+               survey.Starts(), survey.HoleFigures(), survey.FigureHoles()};
   for (std::size_t k = 0; k < bits.size(); ++k) {
     const char c = bits[k] == core::kMaskBlack ? '#' : bits[k] == kMaskOuter ? 'o' : '.';
     out.mask[k / static_cast<std::size_t>(w)][k % static_cast<std::size_t>(w)] = c;
@@ -137,6 +139,74 @@ ooo
     const Surveyed got = Survey(Source(expected));
     EXPECT_EQ(got.mask, expected);
     EXPECT_EQ(got.starts, c.starts);
+  }
+}
+
+// Each hole (by its first pixel) lies in the figure whose pixels surround it; each figure
+// in the hole round it, or in the outer background (-1).
+TEST(MaskSurveyTest, KnowsWhatEachHoleAndFigureLiesIn) {
+  struct Row {
+    const char* label;
+    std::string_view art;
+    std::vector<std::int32_t> holeFigures;
+    std::vector<std::int32_t> figureHoles;
+  };
+  const Row rows[] = {
+      {"a ring in a ring's hole",
+       R"(
+.........
+.#######.
+.#.....#.
+.#.###.#.
+.#.#.#.#.
+.#.###.#.
+.#.....#.
+.#######.
+.........
+)",
+       {0, 1},
+       {-1, 0}},
+      // The hole's first run meets its other arm only below; the black run after it
+      // belongs to the figure all the same.
+      {"a hole round a wall from the top",
+       R"(
+.......
+.#####.
+.#.#.#.
+.#.#.#.
+.#...#.
+.#####.
+.......
+)",
+       {0},
+       {-1}},
+      // The background round the island joins the hole's first run only below it.
+      {"an island in the arm of a hole",
+       R"(
+.........
+.#######.
+.#.#...#.
+.#.#.#.#.
+.#.....#.
+.#######.
+.........
+)",
+       {0},
+       {-1, 0}},
+      {"two figures on the border, each with a hole",
+       R"(
+###.###
+#.#.#.#
+###.###
+)",
+       {0, 1},
+       {-1, -1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Surveyed got = Survey(morvane::testing::PictureRows(row.art));
+    EXPECT_EQ(got.holeFigures, row.holeFigures);
+    EXPECT_EQ(got.figureHoles, row.figureHoles);
   }
 }
 

@@ -56,10 +56,11 @@ TEST(SimplifyContourTest, EachMethodOnTracedFigures) {
 )";
   const Case cases[] = {
       // Line fit drops a vertex when the next one is within 2 of the line; generous
-      // enough to cut corners.
-      {"rectangle, line fit", rect, 0, {{2, 3}, {4, 3}, {2, 1}}},
-      {"triangle, line fit", triangle, 0, {{2, 5}, {5, 5}, {2, 2}}},
-      {"blob, line fit", blob, 0, {{1, 4}, {3, 5}, {6, 3}, {3, 1}}},
+      // enough to cut corners, but not the first point: closing the contour, the last
+      // point is the one tested.
+      {"rectangle, line fit", rect, 0, {{1, 1}, {2, 3}, {4, 3}}},
+      {"triangle, line fit", triangle, 0, {{1, 1}, {2, 5}, {5, 5}}},
+      {"blob, line fit", blob, 0, {{2, 1}, {1, 4}, {3, 5}, {6, 3}}},
       {"rectangle, direction change", rect, 1, {{1, 1}, {1, 3}, {4, 3}, {4, 1}}},
       {"triangle, direction change", triangle, 1, {{1, 1}, {1, 5}, {5, 5}}},
       {"blob, direction change",
@@ -158,13 +159,13 @@ TEST(SimplifyContourTest, DiagonalStrokesAndArmsKeepTheirTips) {
     Points expected;
   };
   const Row rows[] = {
-      // Line fit allows 2 pixels: the stroke's first pixel lies within them.
-      {"stroke, line fit", stroke, 0, {{8, 8}, {4, 4}}},
+      // Line fit allows 2 pixels: the last point before the tip lies within them.
+      {"stroke, line fit", stroke, 0, {{3, 3}, {8, 8}}},
       {"stroke, direction change", stroke, 1, {{3, 3}, {8, 8}}},
       {"stroke, line of sight", stroke, 2.5f, {{3, 3}, {8, 8}, {4, 4}}},
       {"stroke, line of sight with neighbours", stroke, 2, {{3, 3}, {8, 8}, {4, 4}}},
       {"stroke, both", stroke, 3, {{3, 3}, {8, 8}}},
-      {"arm, line fit", arm, 0, {{2, 6}, {12, 12}, {6, 4}, {5, 1}, {2, 1}}},
+      {"arm, line fit", arm, 0, {{1, 1}, {2, 6}, {12, 12}, {6, 4}, {5, 1}}},
       {"arm, direction change", arm, 1, {{1, 1}, {1, 6}, {6, 6}, {12, 12}, {6, 6}, {6, 1}}},
       {"arm, line of sight", arm, 2.5f, {{1, 1}, {1, 6}, {6, 6}, {12, 12}, {6, 6}, {6, 1}, {2, 1}}},
       {"arm, line of sight with neighbours", arm, 2, {{1, 1}, {1, 6}, {12, 12}, {6, 1}, {2, 1}}},
@@ -177,6 +178,71 @@ TEST(SimplifyContourTest, DiagonalStrokesAndArmsKeepTheirTips) {
     const std::int32_t n = rig.engine.SimplifyContour(rig.engine.Traced(), true);
     CutPoints(rig.engine.Traced(), n);
     EXPECT_EQ(rig.Traced(), row.expected);
+  }
+}
+
+// Closing a contour, line fit tests its last point between the last kept vertex and the
+// first point, as the loop tests every other, and never removes the first point: a
+// traced figure keeps the corner it starts at.
+TEST(SimplifyContourTest, LineFitClosesOnTheLastPoint) {
+  const auto art = [](std::int32_t w, std::int32_t h, const Points& black) {
+    std::vector<std::string> rows(static_cast<std::size_t>(h),
+                                  std::string(static_cast<std::size_t>(w), '.'));
+    for (const ContourPoint& p : black)
+      rows[static_cast<std::size_t>(p.y)][static_cast<std::size_t>(p.x)] = '#';
+    return rows;
+  };
+  Points square;
+  for (std::int32_t y = 2; y <= 7; ++y) {
+    for (std::int32_t x = 2; x <= 7; ++x) square.push_back({x, y});
+  }
+  Points stroke;
+  for (std::int32_t k = 0; k < 6; ++k) stroke.push_back({3 + k, 3 + k});
+  Points arm = square;
+  for (std::int32_t k = 0; k < 6; ++k) arm.push_back({8 + k, 8 + k});
+  struct Row {
+    const char* label;
+    std::vector<std::string> art;
+    Points expected;
+  };
+  const Row traced[] = {
+      // The whole square: (3, 7) cuts the corner at (2, 7), (3, 2) on the top edge goes.
+      {"square6: a 6 x 6 square", art(12, 12, square), {{2, 2}, {3, 7}, {7, 7}, {7, 2}}},
+      {"diag6: a diagonal stroke keeps its tip", art(12, 12, stroke), {{3, 3}, {8, 8}}},
+      {"the square with a diagonal arm", art(16, 16, arm), {{2, 2}, {3, 7}, {13, 13}, {7, 7}, {7, 2}}},
+  };
+  for (const Row& row : traced) {
+    SCOPED_TRACE(row.label);
+    EngineRig rig(row.art, 0);
+    rig.Create();
+    EXPECT_EQ(rig.Points(), row.expected);
+  }
+  EngineRig rig(R"(
+....
+)");
+  struct Listed {
+    const char* label;
+    Points input;
+    Points expected;
+  };
+  const Listed listed[] = {
+      {"a last point on the edge back to the first goes",
+       {{2, 2}, {2, 7}, {7, 7}, {7, 2}, {3, 2}},
+       {{2, 2}, {2, 7}, {7, 7}, {7, 2}}},
+      {"a last point at a corner stays",
+       {{0, 0}, {0, 5}, {5, 5}, {5, 0}},
+       {{0, 0}, {0, 5}, {5, 5}, {5, 0}}},
+      {"a first point on the edge stays",
+       {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}},
+       {{3, 2}, {2, 2}, {2, 7}, {7, 7}, {7, 2}}},
+      // (0, 5) lies below both (4, 4) and (0, 0), however near their line.
+      {"a last point not between its neighbours stays",
+       {{0, 0}, {4, 0}, {4, 4}, {0, 5}},
+       {{0, 0}, {4, 0}, {4, 4}, {0, 5}}},
+  };
+  for (const Listed& row : listed) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(Reduced(rig, row.input, true, 0), row.expected);
   }
 }
 
@@ -303,7 +369,7 @@ TEST(SimplifyContourTest, NoContourIsReducedBelowALine) {
     Points expected;
   };
   const Row rows[] = {
-      // Line fit drops the corner, then the first point against a line through it alone.
+      // Line fit drops the corner; the two ends stay.
       {"three pixels in an L, line fit",
        R"(
 .....
@@ -312,7 +378,7 @@ TEST(SimplifyContourTest, NoContourIsReducedBelowALine) {
 .....
 )",
        0,
-       {{1, 1}, {1, 2}, {2, 2}}},
+       {{1, 1}, {2, 2}}},
       {"three pixels in an L, direction change",
        R"(
 .....
@@ -340,7 +406,7 @@ TEST(SimplifyContourTest, NoContourIsReducedBelowALine) {
 ....
 )",
        0,
-       {{2, 2}, {2, 1}}},
+       {{1, 1}, {2, 2}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);

@@ -254,6 +254,56 @@ bool TraceContourAt(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
   return found;
 }
 
+bool ClickTrace(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd) {
+  const std::int32_t W = m.maskW, H = m.maskH;
+  const bool onFigure = GetMaskPixel(m, x, y) == kBlack;
+  m.points = EmptyContourPoints();
+  if (!FindContourStart(m, x, y)) {
+    if (deadEnd != nullptr) *deadEnd = false;
+    return false;
+  }
+  const ContourPoint start = m.points[1];
+  // The figure of the start, painted on a copy of the mask; its first pixel.
+  std::vector<std::uint8_t> figure = m.mask;
+  Flood(figure, W, H, start.x, start.y, kBlack, kRed, true);
+  ContourPoint first{};
+  bool seen = false;
+  for (std::int32_t row = 0; row < H && !seen; ++row) {
+    for (std::int32_t col = 0; col < W; ++col) {
+      if (figure[static_cast<std::size_t>(row) * W + col] == kRed) {
+        first = {col, row};
+        seen = true;
+        break;
+      }
+    }
+  }
+  ContourPoint from = first;
+  if (!onFigure) {
+    // The background left of the start and the background above the figure's first
+    // pixel, in a picture framed by one pixel of background: one area or two.
+    const std::int32_t FW = W + 2, FH = H + 2;
+    std::vector<std::uint8_t> framed(static_cast<std::size_t>(FW) * FH, kWhite);
+    for (std::int32_t row = 0; row < H; ++row)
+      for (std::int32_t col = 0; col < W; ++col)
+        framed[static_cast<std::size_t>(row + 1) * FW + col + 1] = GetMaskPixel(m, col, row);
+    Flood(framed, FW, FH, start.x, start.y + 1, kWhite, kRed);  // (start.x - 1, start.y) framed
+    const bool surrounds = framed[static_cast<std::size_t>(first.y) * FW + first.x + 1] == kRed;
+    if (!surrounds) {
+      // A hole: its first pixel in raster order, from which the start search finds the
+      // first figure pixel after it.
+      for (std::int32_t row = 0; row < H; ++row) {
+        std::int32_t col = 0;
+        while (col < W && framed[static_cast<std::size_t>(row + 1) * FW + col + 1] != kRed) ++col;
+        if (col < W) {
+          from = {col, row};
+          break;
+        }
+      }
+    }
+  }
+  return TraceContourAt(m, from.x, from.y, deadEnd);
+}
+
 namespace {
 
 // How far the direction turns between two segment angles, the shorter way round.
@@ -276,9 +326,9 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
   const double kThreshold = 0.17453332;
   if (method == 0) {
     float la = 0, lb = 0;
-    while (c <= U) {
-      bool gone = false;
-      const ContourPoint A = points[a], B = points[b], C = points[c];
+    // b goes when it lies between a and c in both axes and c lies within 2 of the line
+    // through a and b.
+    const auto goes = [&](const ContourPoint& A, const ContourPoint& B, const ContourPoint& C) {
       const auto sgn = [](std::int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
       if (sgn(std::int64_t{A.x} - B.x) * sgn(std::int64_t{B.x} - C.x) >= 0 &&
           sgn(std::int64_t{A.y} - B.y) * sgn(std::int64_t{B.y} - C.y) >= 0) {
@@ -288,18 +338,20 @@ std::int32_t ReduceAlone(Model& m, ContourPoints& points, bool closed, float met
         } else {
           dev = std::llabs(std::int64_t{common::LineValueAt(C.y, la, lb)} - C.x);
         }
-        if (dev < 2) gone = true;
+        if (dev < 2) return true;
       }
-      if (gone) removed[b] = true;
+      return false;
+    };
+    while (c <= U) {
+      if (goes(points[a], points[b], points[c])) removed[b] = true;
       else a = b;
       b = c;
       c = c + 1;
     }
-    if (closed) {
-      common::LineThroughPoints(points[a], points[1], la, lb);
-      if (std::llabs(std::int64_t{common::LineValueAt(points[U].x, la, lb)} - points[U].y) < 2) {
-        removed[1] = true;
-      }
+    // Mended: the closing step tests point U (b) between a and point 1 (c) by the same
+    // rule and removes U, never point 1.
+    if (closed && goes(points[a], points[U], points[1])) {
+      removed[U] = true;
     }
   } else if (method == 1) {
     while (c <= U) {
@@ -477,7 +529,7 @@ std::string AddContourAtPoint(Model& m, std::int32_t px, std::int32_t py) {
   ContourPoints saved;
   CopyPoints(m.points, saved);
   bool deadEnd = false;
-  if (!TraceContourAt(m, px, py, &deadEnd)) {
+  if (!ClickTrace(m, px, py, &deadEnd)) {
     // A dead end on a pixel without a black pixel around it: a figure of one pixel.
     bool lone = deadEnd;
     for (std::int32_t dy = -1; dy <= 1 && lone; ++dy) {

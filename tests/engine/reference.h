@@ -60,6 +60,12 @@ struct Model {
 
 void PrepareMask(Model& m);
 bool TraceContourAt(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd = nullptr);
+// The trace from a click, mended: a click on a figure traces the figure's whole outline
+// from its first pixel in raster order. A click on the background finds the first figure
+// pixel after it, which has background on its left: when that background surrounds the
+// figure, the figure's whole outline; when it is one of the figure's holes, the hole's
+// edge, traced from the hole's first pixel as the whole-image run's holes pass starts it.
+bool ClickTrace(Model& m, std::int32_t x, std::int32_t y, bool* deadEnd = nullptr);
 std::int32_t SimplifyContour(Model& m, ContourPoints& points, bool closed);
 void StartAtNearestOrigin(Model& m);
 // AddContourAtPoint without Connected; returns the status text ("" when added).

@@ -261,7 +261,7 @@ TEST(ReferenceTest, ClickTracesAndAddsGiveTheSamePointArrays) {
       const int x = xs(rng), y = ys(rng);
       // The bare trace first, then an add on top of what was added before.
       reference::Model traced = model;
-      const bool found = reference::TraceContourAt(traced, x, y);
+      const bool found = reference::ClickTrace(traced, x, y);
       ASSERT_EQ(fast.engine.TraceContourAt(x, y), found) << "round " << round;
       ASSERT_EQ(fast.engine.Traced(), traced.points) << "round " << round << " click " << x << "," << y;
 
@@ -453,6 +453,174 @@ TEST(TracingMendsTest, CompleteContoursStayOnRandomImages) {
   }
 }
 
+// The holes of a model's mask: a label per pixel for the background 4-connected areas
+// that do not reach the border (-1 elsewhere), numbered in the raster order of their
+// first pixels, as the holes pass finds them.
+std::vector<int> FindHoles(const reference::Model& m, int& count) {
+  const std::int32_t W = m.maskW, H = m.maskH;
+  std::vector<int> label(m.mask.size(), -1);
+  count = 0;
+  std::vector<std::uint8_t> seen(m.mask.size(), 0);
+  for (std::int32_t y = 0; y < H; ++y) {
+    for (std::int32_t x = 0; x < W; ++x) {
+      const auto at = static_cast<std::size_t>(y) * W + x;
+      if (m.mask[at] == core::kMaskBlack || seen[at] != 0) continue;
+      std::vector<std::size_t> area{at};
+      seen[at] = 1;
+      bool border = false;
+      for (std::size_t k = 0; k < area.size(); ++k) {
+        const auto px = static_cast<std::int32_t>(area[k] % W),
+                   py = static_cast<std::int32_t>(area[k] / W);
+        border = border || px == 0 || py == 0 || px == W - 1 || py == H - 1;
+        for (const ContourPoint q : {ContourPoint{px - 1, py}, ContourPoint{px + 1, py},
+                                     ContourPoint{px, py - 1}, ContourPoint{px, py + 1}}) {
+          if (q.x < 0 || q.y < 0 || q.x >= W || q.y >= H) continue;
+          const auto qi = static_cast<std::size_t>(q.y) * W + q.x;
+          if (m.mask[qi] != core::kMaskBlack && seen[qi] == 0) {
+            seen[qi] = 1;
+            area.push_back(qi);
+          }
+        }
+      }
+      if (border) continue;
+      for (const std::size_t k : area) label[k] = count;
+      ++count;
+    }
+  }
+  return label;
+}
+
+// Whichever pixel of a figure is clicked, the trace is the figure's whole outline as
+// the whole-image run traces it; from the background the figure found after the click,
+// or the edge of the hole clicked into, as the holes pass traces it.
+TEST(ClickMendsTest, AClickTracesWhatTheWholeImageRunTraces) {
+  std::mt19937 rng(3907);
+  std::size_t inside = 0, besideFigures = 0, inHoles = 0;
+  for (int round = 0; round < 300; ++round) {
+    const core::RgbImage image = RandomImage(rng);
+    SCOPED_TRACE("round " + std::to_string(round));
+    reference::Model whole;
+    whole.image = image;
+    whole.approxMethod = -1;  // no reduction
+    reference::CreateWholeImage(whole);
+    reference::Model masked;
+    masked.image = image;
+    reference::PrepareMask(masked);
+    const Figures figures = FindFigures(masked);
+    int holeCount = 0;
+    const std::vector<int> holes = FindHoles(masked, holeCount);
+    std::vector<const ContourPoints*> outline(figures.first.size(), nullptr), edge;
+    std::size_t figure = 0;
+    for (const auto& t : whole.traced) {
+      if (t.pass == 1) {
+        if (t.end.closed) outline[figure] = &t.points;
+        ++figure;
+      } else {
+        edge.push_back(t.end.closed ? &t.points : nullptr);
+      }
+    }
+    ASSERT_EQ(edge.size(), static_cast<std::size_t>(holeCount));
+
+    FastRun fast(image, 1, false);
+    fast.engine.PrepareMask();
+    std::uniform_int_distribution<int> xs(0, image.width - 1), ys(0, image.height - 1);
+    for (int click = 0; click < 12; ++click) {
+      const ContourPoint at{xs(rng), ys(rng)};
+      const auto index = static_cast<std::size_t>(at.y) * masked.maskW + at.x;
+      const ContourPoints* expected = nullptr;
+      if (figures.label[index] >= 0) {
+        expected = outline[static_cast<std::size_t>(figures.label[index])];
+        ++inside;
+      } else {
+        reference::Model start = masked;
+        if (!reference::ClickTrace(start, at.x, at.y) && UpperBound(start.points) == 0) continue;
+        const ContourPoint s = start.points[1];
+        const int hole = s.x > 0 ? holes[static_cast<std::size_t>(s.y) * masked.maskW + s.x - 1] : -1;
+        if (hole >= 0) {
+          expected = edge[static_cast<std::size_t>(hole)];
+          ++inHoles;
+        } else {
+          expected = outline[static_cast<std::size_t>(
+              figures.label[static_cast<std::size_t>(s.y) * masked.maskW + s.x])];
+          ++besideFigures;
+        }
+      }
+      const bool found = fast.engine.TraceContourAt(at.x, at.y);
+      if (expected == nullptr) {
+        EXPECT_FALSE(found) << "click " << at;
+        continue;
+      }
+      ASSERT_TRUE(found) << "click " << at;
+      EXPECT_EQ(fast.engine.Traced(), *expected) << "click " << at;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(inside, 1000u);
+  EXPECT_GT(besideFigures, 1000u);
+  EXPECT_GT(inHoles, 40u) << "the images hold holes";
+}
+
+// A whole-image run knows how its contours lie in one another: each hole in the figure
+// round it, each figure in the hole round it; a stopped run, in the nearest contour out
+// that it traced.
+TEST(NestingTest, WholeImageRunsKnowWhichContourEachLiesIn) {
+  std::mt19937 rng(7717);
+  std::size_t nested = 0;
+  for (int round = 0; round < 200; ++round) {
+    const core::RgbImage image = RandomImage(rng);
+    SCOPED_TRACE("round " + std::to_string(round));
+    reference::Model masked;
+    masked.image = image;
+    reference::PrepareMask(masked);
+    const Figures figures = FindFigures(masked);
+    int holeCount = 0;
+    const std::vector<int> holes = FindHoles(masked, holeCount);
+    // The contours in the run's order: the figures of more than one pixel, then the holes.
+    std::vector<int> contourOfFigure(figures.first.size(), -1);
+    int contours = 0;
+    for (std::size_t f = 0; f < figures.first.size(); ++f) {
+      if (figures.size[f] > 1) contourOfFigure[f] = contours++;
+    }
+    const int holesFrom = contours;
+    std::vector<int> parent;
+    for (std::size_t f = 0; f < figures.first.size(); ++f) {
+      if (figures.size[f] < 2) continue;
+      const ContourPoint p = figures.first[f];
+      const int hole = p.x > 0 ? holes[static_cast<std::size_t>(p.y) * masked.maskW + p.x - 1] : -1;
+      parent.push_back(hole < 0 ? -1 : holesFrom + hole);
+    }
+    for (int h = 0; h < holeCount; ++h) {
+      const auto first =
+          static_cast<std::size_t>(std::find(holes.begin(), holes.end(), h) - holes.begin());
+      parent.push_back(contourOfFigure[static_cast<std::size_t>(
+          figures.label[first - static_cast<std::size_t>(masked.maskW)])]);
+    }
+    for (const std::int64_t stopAt : {std::int64_t{0}, std::int64_t{40}, std::int64_t{200}}) {
+      FastRun fast(image, kMethods[round % 5], false);
+      fast.window.onTick = [&fast, stopAt](std::int64_t tick) {
+        if (stopAt > 0 && tick >= stopAt) fast.window.stop = true;
+      };
+      fast.Create();
+      const auto count = static_cast<std::size_t>(fast.doc.count);
+      ASSERT_LE(count, parent.size());
+      if (stopAt == 0) {
+        ASSERT_EQ(count, parent.size());
+      }
+      ASSERT_EQ(fast.doc.nesting.inside.size(), count);
+      ASSERT_EQ(fast.doc.nesting.keys.size(), count);
+      for (std::size_t k = 0; k < count; ++k) {
+        int expected = parent[k];
+        while (expected >= static_cast<int>(count))
+          expected = parent[static_cast<std::size_t>(expected)];
+        EXPECT_EQ(fast.doc.nesting.inside[k], expected) << "contour " << k << ", stopped at " << stopAt;
+        nested += expected >= 0 ? 1 : 0;
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(nested, 200u);
+}
+
 // The same for a bare trace from a click: a contour the earlier rule closed properly
 // stays; the mended trace closes, or stops at once on a single pixel.
 TEST(TracingMendsTest, CompleteClickTracesStay) {
@@ -506,8 +674,7 @@ TEST(TracingMendsTest, FiguresWithThinJoinsGiveOneContourEach) {
     core::RgbImage image;
     int before;    // contours of the whole-image run under the earlier rules
     int contours;  // and now: figures, then holes
-    // Two clicks on pixels of one figure, each with background on its left (a click
-    // inside a row starts at the row's right end and cuts corners).
+    // Two clicks on pixels of one figure.
     ContourPoint click;
     ContourPoint also;
   };

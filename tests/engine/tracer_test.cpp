@@ -66,7 +66,7 @@ TEST(TraceContourAtTest, GoldenContours) {
 )",
        {1, 1},
        {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {4, 2}, {4, 1}, {3, 1}, {2, 1}}},
-      {"a click inside starts at the row's rightmost pixel and cuts the corners",
+      {"a click inside traces the whole outline, from the figure's first pixel",
        R"(
 ......
 .####.
@@ -75,7 +75,7 @@ TEST(TraceContourAtTest, GoldenContours) {
 ......
 )",
        {2, 2},
-       {{4, 2}, {3, 3}, {2, 3}, {1, 2}, {2, 1}, {3, 1}}},
+       {{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 3}, {4, 3}, {4, 2}, {4, 1}, {3, 1}, {2, 1}}},
       {"L shape, its inner corner squared",
        R"(
 .......
@@ -118,7 +118,7 @@ TEST(TraceContourAtTest, GoldenContours) {
 ####
 )",
        {1, 1},
-       {{3, 1}, {2, 2}, {1, 2}, {0, 1}, {1, 0}, {2, 0}}},
+       {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {3, 1}, {3, 0}, {2, 0}, {1, 0}}},
       {"figure touching each border",
        R"(
 ####
@@ -166,14 +166,14 @@ TEST(TraceContourAtTest, GoldenContours) {
 )",
        {1, 1},
        {{1, 1}, {2, 1}}},
-      {"a one-pixel row clicked in its middle: from its right end and back",
+      {"a one-pixel row clicked in its middle: from its left end and back",
        R"(
 .....
 .###.
 .....
 )",
        {2, 1},
-       {{3, 1}, {2, 1}, {1, 1}, {2, 1}}},
+       {{1, 1}, {2, 1}, {3, 1}, {2, 1}}},
       {"two arms meeting at the start: round both before closing",
        R"(
 ....#....
@@ -234,7 +234,7 @@ TEST(TraceContourAtTest, OffPaletteBackgroundMakesTheWholeImageOneFigure) {
   rig.engine.LetBackColor(0x123456);
   rig.engine.PrepareMask();
   ASSERT_TRUE(rig.engine.TraceContourAt(1, 1));
-  EXPECT_EQ(rig.Traced(), (Points{{2, 1}, {1, 2}, {0, 1}, {1, 0}}));
+  EXPECT_EQ(rig.Traced(), (Points{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {2, 0}, {1, 0}}));
 }
 
 TEST(TraceContourAtTest, StopEndsTheTraceOpen) {

@@ -132,6 +132,47 @@ TEST_F(MorvaneTraceTest, AddTracesOneContourPerClick) {
   ExpectSummary(r, 2, 8);
 }
 
+// square6.png, a 6 x 6 square at 2..7, and arm.png, the same with a diagonal arm of six
+// pixels from 8,8: line fit keeps the corner each contour starts at, and a click on any
+// pixel of a figure, or beside it, gives what create gives, by every method.
+TEST_F(MorvaneTraceTest, ClicksAndLineFitGiveTheWholeFigure) {
+  QImage square(12, 12, QImage::Format_RGB32);
+  square.fill(Qt::white);
+  for (int y = 2; y <= 7; ++y) {
+    for (int x = 2; x <= 7; ++x) square.setPixel(x, y, 0xFF000000u);
+  }
+  ASSERT_TRUE(square.save(Path("square6.png")));
+  QImage arm(16, 16, QImage::Format_RGB32);
+  arm.fill(Qt::white);
+  for (int y = 2; y <= 7; ++y) {
+    for (int x = 2; x <= 7; ++x) arm.setPixel(x, y, 0xFF000000u);
+  }
+  for (int k = 0; k < 6; ++k) arm.setPixel(8 + k, 8 + k, 0xFF000000u);
+  ASSERT_TRUE(arm.save(Path("arm.png")));
+
+  const Result lineFit = RunTool({"create", Path("square6.png"), "--method", "0"});
+  EXPECT_EQ(lineFit.out, "2,2,3,7,7,7,7,2\n");
+  struct Row {
+    const char* image;
+    std::vector<const char*> clicks;
+  };
+  const Row rows[] = {
+      {"square6.png", {"3,3", "7,2", "0,5"}},
+      {"arm.png", {"3,3", "10,10", "13,13", "0,4"}},
+  };
+  for (const Row& row : rows) {
+    for (const char* method : {"0", "1", "2", "3"}) {
+      SCOPED_TRACE(std::string(row.image) + ", method " + method);
+      const Result created = RunTool({"create", Path(row.image), "--method", method});
+      ASSERT_EQ(created.exitCode, 0);
+      for (const char* click : row.clicks) {
+        const Result added = RunTool({"add", Path(row.image), "--method", method, "--at", click});
+        EXPECT_EQ(added.out, created.out) << "--at " << click;
+      }
+    }
+  }
+}
+
 TEST_F(MorvaneTraceTest, BackgroundOption) {
   const Result r = RunTool({"create", Path("red.bmp"), "--background", "FF0000"});
   EXPECT_EQ(r.exitCode, 0);
@@ -759,23 +800,29 @@ std::vector<Area> AreasOf(const std::string& map) {
   return areas;
 }
 
-// Even-odd, as a browser tests a click against a polygon area.
-bool Holds(const Area& area, long x, long y) {
+// How a browser tests a click against a polygon area: Firefox by its crossings
+// (even-odd), Chrome by filling its path with the nonzero winding rule.
+enum class Rule { kEvenOdd, kNonZero };
+
+bool Holds(const Area& area, long x, long y, Rule rule) {
   bool inside = false;
+  int winding = 0;
   const auto& p = area.points;
   for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
     const auto [xi, yi] = p[i];
     const auto [xj, yj] = p[j];
-    if ((yi > y) != (yj > y) && x < xj + static_cast<double>(y - yj) * (xi - xj) / (yi - yj))
+    if ((yi > y) != (yj > y) && x < xj + static_cast<double>(y - yj) * (xi - xj) / (yi - yj)) {
       inside = !inside;
+      winding += yi > yj ? 1 : -1;
+    }
   }
-  return inside;
+  return rule == Rule::kEvenOdd ? inside : winding != 0;
 }
 
 // The area a browser takes for a click: the first that holds it; "" for none.
-std::string Hit(const std::vector<Area>& areas, long x, long y) {
+std::string Hit(const std::vector<Area>& areas, long x, long y, Rule rule) {
   for (const Area& area : areas) {
-    if (Holds(area, x, y)) return area.href;
+    if (Holds(area, x, y, rule)) return area.href;
   }
   return "";
 }
@@ -818,6 +865,16 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
     }
   }
   ASSERT_TRUE(thin.save(Path("thin.png")));
+  // hole_cut.png: the reduced figure cuts a corner that its hole's outline keeps.
+  ASSERT_TRUE(Art(R"(
+##.##...
+..#..##.
+...##...
+.#.#....
+.#..#..#
+...#.##.
+)")
+                  .save(Path("hole_cut.png")));
 
   struct Click {
     const char* what;
@@ -843,6 +900,8 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
         {"the ring's body on the left", 9, 20, "#00"},
         {"outside", 1, 1, ""}}},
       {"thin.png", {{"the hole's middle", 16, 16, "#01"}, {"outside", 1, 1, ""}}},
+      {"hole_cut.png",
+       {{"the hole", 3, 1, "#02"}, {"the hole by the cut corner", 4, 1, "#02"}, {"outside", 7, 0, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
@@ -850,8 +909,10 @@ TEST_F(MorvaneTraceTest, EveryAreaOfAWrittenMapCanBeClicked) {
     ASSERT_EQ(created.exitCode, 0) << created.err;
     const std::vector<Area> areas = AreasOf(ReadFile(Path("map.htm")));
     ASSERT_FALSE(areas.empty());
-    for (const Click& click : c.clicks)
-      EXPECT_EQ(Hit(areas, click.x, click.y), click.hits) << click.what;
+    for (const Click& click : c.clicks) {
+      EXPECT_EQ(Hit(areas, click.x, click.y, Rule::kEvenOdd), click.hits) << click.what << ", even-odd";
+      EXPECT_EQ(Hit(areas, click.x, click.y, Rule::kNonZero), click.hits) << click.what << ", nonzero";
+    }
     // Read back, the map gives the contours as they were traced, in their order.
     const Result read = RunTool({"read", Path("map.htm")});
     ASSERT_EQ(read.exitCode, 0) << read.err;
