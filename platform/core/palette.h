@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace morvane::core {
@@ -14,14 +15,33 @@ inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
 // by squared RGB distance; ties go to the lower index.
 int NearestVgaIndex(std::uint32_t rgb);
 
-// Maps many pixels to palette indices. Real pictures hold few distinct colours, so
-// a small direct-mapped cache in front of the 16 distance tests makes a pixel cost a
-// lookup. One converter per pass; not shared between threads.
+// The colour cube cut into 32 x 32 x 32 cells of 8 x 8 x 8 colours, cell
+// (r / 8, g / 8, b / 8) at (r / 8) * 1024 + (g / 8) * 32 + b / 8. A cell holds the
+// palette index that NearestVgaIndex gives every colour in it, or kVgaMixedCell where
+// they differ. Built once, on the first call.
+inline constexpr int kVgaCellsPerAxis = 32;
+inline constexpr std::uint8_t kVgaMixedCell = 0xFF;
+const std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>&
+VgaCells();
+
+inline std::size_t VgaCellOf(std::uint32_t rgb) {
+  return ((rgb >> 9) & 0x7C00u) | ((rgb >> 6) & 0x3E0u) | ((rgb >> 3) & 0x1Fu);
+}
+
+// Maps many pixels to palette indices. Most colours lie in a cell that one palette
+// colour holds whole, which settles them with one lookup. The rest lie near where two
+// regions meet; real pictures hold few distinct ones, so a small direct-mapped cache
+// in front of the 16 distance tests makes such a pixel cost a lookup too. One
+// converter per pass; not shared between threads.
 class VgaConverter {
  public:
   VgaConverter();
   int IndexOf(std::uint32_t rgb) {
     rgb &= 0xffffffu;
+    const std::uint8_t settled = cells_[VgaCellOf(rgb)];
+    if (settled != kVgaMixedCell) {
+      return settled;
+    }
     const std::uint32_t slot = (rgb * 2654435761u) >> (32 - kCacheBits);
     Entry& e = cache_[slot];
     if (e.rgb != rgb) {
@@ -37,6 +57,7 @@ class VgaConverter {
     std::uint32_t rgb;
     std::uint8_t index;
   };
+  const std::uint8_t* cells_;
   std::array<Entry, std::size_t{1} << kCacheBits> cache_;
 };
 
