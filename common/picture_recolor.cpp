@@ -1,6 +1,8 @@
 #include "common/picture_recolor.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
 #include <cstring>
 #include <utility>
 
@@ -91,12 +93,26 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   // by a loop the compiler vectorises, and only the others go through the converter.
   const std::uint32_t* in = source.pixels.data();
   std::uint8_t* out = target.bits.data();
-  // Every colour met goes through here once at least.
-  bool exact = true;
-  const auto byteOf = [&converter, key, colour, &exact](std::uint32_t rgb) {
-    const bool white = converter.IndexOf(rgb) == key;
-    exact = exact && (!white || rgb == static_cast<std::uint32_t>(colour));
-    return white ? core::kMaskWhite : core::kMaskBlack;
+  // The mask byte of each cell of the colour cube that one palette colour holds whole,
+  // so that most colours cost one lookup; kUnsettled where the cell is mixed.
+  constexpr std::uint8_t kUnsettled = 1;
+  const auto& cells = core::VgaCells();
+  std::array<std::uint8_t, std::tuple_size_v<std::remove_reference_t<decltype(cells)>>> cellBytes;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    cellBytes[i] = cells[i] == core::kVgaMixedCell ? kUnsettled
+                   : cells[i] == key               ? core::kMaskWhite
+                                                   : core::kMaskBlack;
+  }
+  // Every colour met goes through here once at least. A bit of inexact is set when a
+  // pixel turned white that is not exactly colour.
+  std::uint32_t inexact = 0;
+  const auto byteOf = [&converter, &cellBytes, key, colour, &inexact](std::uint32_t rgb) {
+    std::uint8_t byte = cellBytes[core::VgaCellOf(rgb)];
+    if (byte == kUnsettled) {
+      byte = converter.IndexOf(rgb) == key ? core::kMaskWhite : core::kMaskBlack;
+    }
+    inexact |= (rgb ^ static_cast<std::uint32_t>(colour)) & (0u - (byte >> 7));
+    return byte;
   };
   std::uint32_t colourA = in[0] & 0xFFFFFFu, colourB = colourA;
   std::uint8_t byteA = byteOf(colourA), byteB = byteA;
@@ -133,8 +149,25 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
       if (unknown == 0) {
         std::memcpy(out + k, bytes, kChunk);
       } else {
+        // Many colours, as in a photograph: each pixel straight to the converter, and
+        // the two colours kept are then the last two met, as pixel by pixel.
         for (std::size_t i = 0; i < kChunk; ++i) {
-          classify(k + i);
+          out[k + i] = byteOf(in[k + i] & 0xFFFFFFu);
+        }
+        const std::uint32_t last = in[k + kChunk - 1] & 0xFFFFFFu;
+        if (last != colourA) {
+          colourB = colourA;
+          byteB = byteA;
+          colourA = last;
+          byteA = out[k + kChunk - 1];
+        }
+        for (std::size_t i = kChunk - 1; i-- > 0;) {
+          const std::uint32_t rgb = in[k + i] & 0xFFFFFFu;
+          if (rgb != colourA) {
+            colourB = rgb;
+            byteB = out[k + i];
+            break;
+          }
         }
       }
     }
@@ -154,7 +187,7 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
     }
   }
   if (keyIsExact != nullptr) {
-    *keyIsExact = exact;
+    *keyIsExact = inexact == 0;
   }
 }
 
