@@ -31,24 +31,80 @@ using Cells = std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCells
 
 constexpr int kCellSide = 256 / kVgaCellsPerAxis;
 
+int Channel(int index, int axis) {
+  return static_cast<int>((kVgaPalette[static_cast<std::size_t>(index)] >> (16 - 8 * axis)) & 0xFFu);
+}
+
+// Palette indices in ascending order.
+struct Indices {
+  std::array<std::uint8_t, 16> index{};
+  int count = 0;
+};
+
+// Of the indices given, those that can be nearest to some colour of the box from lo
+// with sides `side` long: one whose least squared distance to the box exceeds another's
+// greatest is farther from every colour in it, so it never wins, not even a tie. The
+// 16 tests over these alone answer as over all 16, in the box and in any box inside it.
+Indices Contenders(const Indices& among, const int (&lo)[3], int side) {
+  std::array<int, 16> least{}, most{};
+  int bound = 1 << 30;
+  for (int k = 0; k < among.count; ++k) {
+    const int i = among.index[static_cast<std::size_t>(k)];
+    for (int axis = 0; axis < 3; ++axis) {
+      const int c = Channel(i, axis);
+      const int nearest = std::clamp(c, lo[axis], lo[axis] + side - 1);
+      const int farthest = std::max(c - lo[axis], lo[axis] + side - 1 - c);
+      least[static_cast<std::size_t>(k)] += (nearest - c) * (nearest - c);
+      most[static_cast<std::size_t>(k)] += farthest * farthest;
+    }
+    bound = std::min(bound, most[static_cast<std::size_t>(k)]);
+  }
+  Indices kept;
+  for (int k = 0; k < among.count; ++k) {
+    if (least[static_cast<std::size_t>(k)] <= bound) {
+      kept.index[static_cast<std::size_t>(kept.count++)] = among.index[static_cast<std::size_t>(k)];
+    }
+  }
+  return kept;
+}
+
+// NearestVgaIndex's answer, by the distance tests of the contenders only.
+int NearestAmong(const Indices& contenders, const int (&rgb)[3]) {
+  int best = 0;
+  int bestDistance = 1 << 30;
+  for (int k = 0; k < contenders.count; ++k) {
+    const int i = contenders.index[static_cast<std::size_t>(k)];
+    int d = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      d += (rgb[axis] - Channel(i, axis)) * (rgb[axis] - Channel(i, axis));
+    }
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
 // Settles the cells of the box of n x n x n cells from cell (r, g, b). The colours
 // that NearestVgaIndex sends to one index form a convex region: each is nearer to its
 // colour than to every other (strictly so to a lower index, for the ties), and each
 // such condition is linear in the colour, so the region is an intersection of
 // half-spaces. A box whose eight corners lie in one region therefore lies in it whole,
-// every colour inside included; any other box is halved down to single cells, and a
-// cell whose corners differ stays mixed.
-void SettleBox(Cells& cells, int r, int g, int b, int n) {
+// every colour inside included; so does a box with one contender. Any other box is
+// halved down to single cells, and a cell whose corners differ stays mixed.
+void SettleBox(Cells& cells, const Indices& among, int r, int g, int b, int n) {
   const int lo[3] = {r * kCellSide, g * kCellSide, b * kCellSide};
   const int span = n * kCellSide - 1;
-  const auto corner = [&lo, span](int k) {
-    const auto at = [&](int axis) { return static_cast<std::uint32_t>(lo[axis] + ((k >> axis) & 1) * span); };
-    return (at(0) << 16) | (at(1) << 8) | at(2);
+  const Indices contenders = Contenders(among, lo, span + 1);
+  const auto cornerIndex = [&](int k) {
+    const int corner[3] = {lo[0] + (k & 1) * span, lo[1] + ((k >> 1) & 1) * span, lo[2] + ((k >> 2) & 1) * span};
+    return NearestAmong(contenders, corner);
   };
-  const int first = NearestVgaIndex(corner(0));
+  const int first = contenders.count == 1 ? contenders.index[0] : cornerIndex(0);
   bool whole = true;
-  for (int k = 1; k < 8 && whole; ++k) {
-    whole = NearestVgaIndex(corner(k)) == first;
+  for (int k = 1; k < 8 && whole && contenders.count > 1; ++k) {
+    whole = cornerIndex(k) == first;
   }
   if (whole || n == 1) {
     const auto value = whole ? static_cast<std::uint8_t>(first) : kVgaMixedCell;
@@ -62,7 +118,8 @@ void SettleBox(Cells& cells, int r, int g, int b, int n) {
   }
   const int half = n / 2;
   for (int k = 0; k < 8; ++k) {
-    SettleBox(cells, r + (k & 1) * half, g + ((k >> 1) & 1) * half, b + ((k >> 2) & 1) * half, half);
+    SettleBox(cells, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half, b + ((k >> 2) & 1) * half,
+              half);
   }
 }
 
@@ -71,7 +128,11 @@ void SettleBox(Cells& cells, int r, int g, int b, int n) {
 const Cells& VgaCells() {
   static const Cells cells = [] {
     Cells built{};
-    SettleBox(built, 0, 0, 0, kVgaCellsPerAxis);
+    Indices all;
+    for (std::size_t i = 0; i < kVgaPalette.size(); ++i) {
+      all.index[static_cast<std::size_t>(all.count++)] = static_cast<std::uint8_t>(i);
+    }
+    SettleBox(built, all, 0, 0, 0, kVgaCellsPerAxis);
     return built;
   }();
   return cells;
