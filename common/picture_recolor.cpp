@@ -103,14 +103,18 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
                    : cells[i] == key               ? core::kMaskWhite
                                                    : core::kMaskBlack;
   }
-  // Every colour met goes through here once at least. A bit of inexact is set when a
-  // pixel turned white that is not exactly colour.
+  // A bit of inexact is set when a pixel turned white that is not exactly colour. Every
+  // colour met goes through byteOf, which asks that, until one has; plainByteOf then.
   std::uint32_t inexact = 0;
-  const auto byteOf = [&converter, &cellBytes, key, colour, &inexact](std::uint32_t rgb) {
+  const auto plainByteOf = [&converter, &cellBytes, key](std::uint32_t rgb) {
     std::uint8_t byte = cellBytes[core::VgaCellOf(rgb)];
     if (byte == kUnsettled) {
       byte = converter.IndexOf(rgb) == key ? core::kMaskWhite : core::kMaskBlack;
     }
+    return byte;
+  };
+  const auto byteOf = [&plainByteOf, colour, &inexact](std::uint32_t rgb) {
+    const std::uint8_t byte = plainByteOf(rgb);
     inexact |= (rgb ^ static_cast<std::uint32_t>(colour)) & (0u - (byte >> 7));
     return byte;
   };
@@ -151,8 +155,16 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
       } else {
         // Many colours, as in a photograph: each pixel straight to the converter, and
         // the two colours kept are then the last two met, as pixel by pixel.
-        for (std::size_t i = 0; i < kChunk; ++i) {
-          out[k + i] = byteOf(in[k + i] & 0xFFFFFFu);
+        // Once a white pixel is known not to be exactly colour, no other need be asked:
+        // in a photograph that is soon, and the asking is a fifth of a pixel's cost.
+        if (inexact == 0) {
+          for (std::size_t i = 0; i < kChunk; ++i) {
+            out[k + i] = byteOf(in[k + i] & 0xFFFFFFu);
+          }
+        } else {
+          for (std::size_t i = 0; i < kChunk; ++i) {
+            out[k + i] = plainByteOf(in[k + i]);
+          }
         }
         const std::uint32_t last = in[k + kChunk - 1] & 0xFFFFFFu;
         if (last != colourA) {
