@@ -93,15 +93,22 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   // by a loop the compiler vectorises, and only the others go through the converter.
   const std::uint32_t* in = source.pixels.data();
   std::uint8_t* out = target.bits.data();
-  // The mask byte of each cell of the colour cube that one palette colour holds whole,
-  // so that most colours cost one lookup; kUnsettled where the cell is mixed.
+  // The mask byte of each cell of the colour cube, so that most colours cost one
+  // lookup: a cell that one palette colour holds whole is white or black, and so is a
+  // mixed cell that the key's colour is not among the contenders of (all black);
+  // kUnsettled where it is, near the border of the key's region.
   constexpr std::uint8_t kUnsettled = 1;
   const auto& cells = core::VgaCells();
+  std::array<std::uint8_t, 256> byteOfCode{};
+  for (int code = 0; code < 256; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    byteOfCode[c] = c < core::kVgaFirstMixed ? (code == key ? core::kMaskWhite : core::kMaskBlack)
+                    : ((core::VgaMixedContenders(c) >> key) & 1u) != 0 ? kUnsettled
+                                                                        : core::kMaskBlack;
+  }
   std::array<std::uint8_t, std::tuple_size_v<std::remove_reference_t<decltype(cells)>>> cellBytes;
   for (std::size_t i = 0; i < cells.size(); ++i) {
-    cellBytes[i] = cells[i] == core::kVgaMixedCell ? kUnsettled
-                   : cells[i] == key               ? core::kMaskWhite
-                                                   : core::kMaskBlack;
+    cellBytes[i] = byteOfCode[cells[i]];
   }
   // A bit of inexact is set when a pixel turned white that is not exactly colour. Every
   // colour met goes through byteOf, which asks that, until one has; plainByteOf then.

@@ -86,14 +86,46 @@ int NearestAmong(const Indices& contenders, const int (&rgb)[3]) {
   return best;
 }
 
+// The sets of contenders of the mixed cells, each once, by code less kVgaFirstMixed.
+// A few dozen sets occur; were there ever more than the codes, the last would stand
+// for all 16.
+struct MixedSets {
+  std::array<std::uint16_t, 256 - kVgaFirstMixed> contenders{};
+  int count = 0;
+  std::uint8_t CodeOf(const Indices& set) {
+    std::uint16_t bits = 0;
+    for (int k = 0; k < set.count; ++k) {
+      bits = static_cast<std::uint16_t>(bits | (1u << set.index[static_cast<std::size_t>(k)]));
+    }
+    int code = 0;
+    while (code < count && contenders[static_cast<std::size_t>(code)] != bits) {
+      ++code;
+    }
+    if (code == count) {
+      if (count == static_cast<int>(contenders.size()) - 1) {
+        contenders[static_cast<std::size_t>(count)] = 0xFFFF;
+        return static_cast<std::uint8_t>(kVgaFirstMixed + count);
+      }
+      contenders[static_cast<std::size_t>(count++)] = bits;
+    }
+    return static_cast<std::uint8_t>(kVgaFirstMixed + code);
+  }
+};
+
+MixedSets& TheMixedSets() {
+  static MixedSets sets;
+  return sets;
+}
+
 // Settles the cells of the box of n x n x n cells from cell (r, g, b). The colours
 // that NearestVgaIndex sends to one index form a convex region: each is nearer to its
 // colour than to every other (strictly so to a lower index, for the ties), and each
 // such condition is linear in the colour, so the region is an intersection of
 // half-spaces. A box whose eight corners lie in one region therefore lies in it whole,
 // every colour inside included; so does a box with one contender. Any other box is
-// halved down to single cells, and a cell whose corners differ stays mixed.
-void SettleBox(Cells& cells, const Indices& among, int r, int g, int b, int n) {
+// halved down to single cells, and a cell whose corners differ stays mixed, with the
+// code of its contenders.
+void SettleBox(Cells& cells, MixedSets& mixed, const Indices& among, int r, int g, int b, int n) {
   const int lo[3] = {r * kCellSide, g * kCellSide, b * kCellSide};
   const int span = n * kCellSide - 1;
   const Indices contenders = Contenders(among, lo, span + 1);
@@ -107,7 +139,7 @@ void SettleBox(Cells& cells, const Indices& among, int r, int g, int b, int n) {
     whole = cornerIndex(k) == first;
   }
   if (whole || n == 1) {
-    const auto value = whole ? static_cast<std::uint8_t>(first) : kVgaMixedCell;
+    const auto value = whole ? static_cast<std::uint8_t>(first) : mixed.CodeOf(contenders);
     for (int i = r; i < r + n; ++i) {
       for (int j = g; j < g + n; ++j) {
         const auto start = static_cast<std::size_t>((i * kVgaCellsPerAxis + j) * kVgaCellsPerAxis + b);
@@ -118,7 +150,7 @@ void SettleBox(Cells& cells, const Indices& among, int r, int g, int b, int n) {
   }
   const int half = n / 2;
   for (int k = 0; k < 8; ++k) {
-    SettleBox(cells, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half, b + ((k >> 2) & 1) * half,
+    SettleBox(cells, mixed, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half, b + ((k >> 2) & 1) * half,
               half);
   }
 }
@@ -132,10 +164,16 @@ const Cells& VgaCells() {
     for (std::size_t i = 0; i < kVgaPalette.size(); ++i) {
       all.index[static_cast<std::size_t>(all.count++)] = static_cast<std::uint8_t>(i);
     }
-    SettleBox(built, all, 0, 0, 0, kVgaCellsPerAxis);
+    SettleBox(built, TheMixedSets(), all, 0, 0, 0, kVgaCellsPerAxis);
     return built;
   }();
   return cells;
+}
+
+std::uint16_t VgaMixedContenders(std::uint8_t code) {
+  VgaCells();
+  return code < kVgaFirstMixed ? std::uint16_t{0}
+                               : TheMixedSets().contenders[static_cast<std::size_t>(code - kVgaFirstMixed)];
 }
 
 VgaConverter::VgaConverter() : cells_(VgaCells().data()) {

@@ -17,12 +17,15 @@ int NearestVgaIndex(std::uint32_t rgb);
 
 // The colour cube cut into 32 x 32 x 32 cells of 8 x 8 x 8 colours, cell
 // (r / 8, g / 8, b / 8) at (r / 8) * 1024 + (g / 8) * 32 + b / 8. A cell holds the
-// palette index that NearestVgaIndex gives every colour in it, or kVgaMixedCell where
-// they differ. Built once, on the first call.
+// palette index that NearestVgaIndex gives every colour in it (below kVgaFirstMixed),
+// or where they differ a mixed cell's code: VgaMixedContenders(code) has a bit for
+// every index that may be nearest to a colour of the cell, two at least; no other is
+// nearest to any. Built once, on the first call.
 inline constexpr int kVgaCellsPerAxis = 32;
-inline constexpr std::uint8_t kVgaMixedCell = 0xFF;
+inline constexpr std::uint8_t kVgaFirstMixed = 16;
 const std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>&
 VgaCells();
+std::uint16_t VgaMixedContenders(std::uint8_t code);
 
 inline std::size_t VgaCellOf(std::uint32_t rgb) {
   return ((rgb >> 9) & 0x7C00u) | ((rgb >> 6) & 0x3E0u) | ((rgb >> 3) & 0x1Fu);
@@ -39,7 +42,7 @@ class VgaConverter {
   int IndexOf(std::uint32_t rgb) {
     rgb &= 0xffffffu;
     const std::uint8_t settled = cells_[VgaCellOf(rgb)];
-    if (settled != kVgaMixedCell) {
+    if (settled < kVgaFirstMixed) {
       return settled;
     }
     const std::uint32_t slot = (rgb * 2654435761u) >> (32 - kCacheBits);

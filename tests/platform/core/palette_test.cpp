@@ -74,8 +74,9 @@ int Nearest(const int (&rgb)[3], const Contenders& among) {
 }
 
 // Every colour, a cell at a time: a settled cell's index is the 16 tests' answer for
-// each of its 512 colours, a mixed cell holds two answers at least, and the converter
-// (cells, cache and tests together) gives the 16 tests' answer for every colour.
+// each of its 512 colours; a mixed cell holds two answers at least, each among the
+// contenders it names; and the converter (cells, cache and tests together) gives the
+// 16 tests' answer for every colour.
 TEST(VgaCellsTest, AgreeWithTheSixteenTestsForEveryColour) {
   const auto& cells = VgaCells();
   const Contenders all = AllSixteen();
@@ -85,7 +86,8 @@ TEST(VgaCellsTest, AgreeWithTheSixteenTestsForEveryColour) {
   for (std::uint32_t cell = 0; cell < cells.size(); ++cell) {
     const int lo[3] = {static_cast<int>(cell >> 10) * kSide, static_cast<int>((cell >> 5) & 31) * kSide,
                        static_cast<int>(cell & 31) * kSide};
-    const int claimed = cells[cell] == kVgaMixedCell ? -1 : cells[cell];
+    const int claimed = cells[cell] >= kVgaFirstMixed ? -1 : cells[cell];
+    const std::uint16_t mayBe = claimed >= 0 ? 0 : VgaMixedContenders(cells[cell]);
     settled += claimed >= 0 ? 1 : 0;
     const Contenders contenders = ContendersFor(lo);
     // The shortcut checked against all 16 tests and NearestVgaIndex at the cell's corners.
@@ -107,7 +109,7 @@ TEST(VgaCellsTest, AgreeWithTheSixteenTestsForEveryColour) {
           firstIndex = firstIndex < 0 ? index : firstIndex;
           differ = differ || index != firstIndex;
           const auto packed = static_cast<std::uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]);
-          const bool cellWrong = claimed >= 0 && index != claimed;
+          const bool cellWrong = claimed >= 0 ? index != claimed : ((mayBe >> index) & 1) == 0;
           const bool converterWrong = converter.IndexOf(packed) != index;
           wrongCells += cellWrong ? 1 : 0;
           wrongConverter += converterWrong ? 1 : 0;
