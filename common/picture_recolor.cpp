@@ -143,12 +143,18 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
     out[k] = byteA;
   };
   constexpr std::size_t kChunk = 16;
+  // The picture is read a page ahead, a line a chunk: the processor's own prefetching
+  // stops at each 4 KB page, and a large picture's reading waited on memory for as long
+  // as the rest of the work took.
+  constexpr std::size_t kAhead = 1024;
+  const std::size_t lastPixel = core::RgbImage::Area(source.width, source.height) - 1;
   const auto w = static_cast<std::size_t>(source.width);
   // Row by row, so that a row's black pixels are counted while it is still in the cache.
   for (std::size_t y = 0; y < static_cast<std::size_t>(source.height); ++y) {
     const std::size_t rowEnd = (y + 1) * w;
     std::size_t k = y * w;
     for (; k + kChunk <= rowEnd; k += kChunk) {
+      __builtin_prefetch(in + std::min(k + kAhead, lastPixel));
       std::uint8_t bytes[kChunk];
       std::uint32_t unknown = 0;
       for (std::size_t i = 0; i < kChunk; ++i) {
