@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <cstring>
 #include <utility>
 
@@ -94,9 +93,9 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   const std::uint32_t* in = source.pixels.data();
   std::uint8_t* out = target.bits.data();
   // The mask byte of each cell of the colour cube, so that most colours cost one
-  // lookup: a cell that one palette colour holds whole is white or black, and so is a
-  // mixed cell that the key's colour is not among the contenders of (all black);
-  // kUnsettled where it is, near the border of the key's region.
+  // lookup: a cell that one palette colour holds whole is white or black, and a mixed
+  // cell is black where the key's colour can be nearest to none of its colours;
+  // kUnsettled where it can, at the border of the key's region.
   constexpr std::uint8_t kUnsettled = 1;
   const auto& cells = core::VgaCells();
   std::array<std::uint8_t, 256> byteOfCode{};
@@ -104,9 +103,9 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
     const auto c = static_cast<std::uint8_t>(code);
     byteOfCode[c] = c < core::kVgaFirstMixed ? (code == key ? core::kMaskWhite : core::kMaskBlack)
                     : ((core::VgaMixedContenders(c) >> key) & 1u) != 0 ? kUnsettled
-                                                                        : core::kMaskBlack;
+                                                                       : core::kMaskBlack;
   }
-  std::array<std::uint8_t, std::tuple_size_v<std::remove_reference_t<decltype(cells)>>> cellBytes;
+  core::VgaCellTable cellBytes;
   for (std::size_t i = 0; i < cells.size(); ++i) {
     cellBytes[i] = byteOfCode[cells[i]];
   }
@@ -166,10 +165,10 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
       if (unknown == 0) {
         std::memcpy(out + k, bytes, kChunk);
       } else {
-        // Many colours, as in a photograph: each pixel straight to the converter, and
-        // the two colours kept are then the last two met, as pixel by pixel.
-        // Once a white pixel is known not to be exactly colour, no other need be asked:
-        // in a photograph that is soon, and the asking is a fifth of a pixel's cost.
+        // Many colours, as in a photograph: each pixel straight to its cell, and the two
+        // colours kept are then the last two met, as pixel by pixel. Once a white pixel
+        // is known not to be exactly colour, no other need be asked: in a photograph
+        // that is soon, and the asking is a fifth of a pixel's cost.
         if (inexact == 0) {
           for (std::size_t i = 0; i < kChunk; ++i) {
             out[k + i] = byteOf(in[k + i] & 0xFFFFFFu);

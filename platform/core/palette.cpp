@@ -27,7 +27,7 @@ int NearestVgaIndex(std::uint32_t rgb) {
 
 namespace {
 
-using Cells = std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>;
+using Cells = VgaCellTable;
 
 constexpr int kCellSide = 256 / kVgaCellsPerAxis;
 
@@ -130,7 +130,8 @@ void SettleBox(Cells& cells, MixedSets& mixed, const Indices& among, int r, int 
   const int span = n * kCellSide - 1;
   const Indices contenders = Contenders(among, lo, span + 1);
   const auto cornerIndex = [&](int k) {
-    const int corner[3] = {lo[0] + (k & 1) * span, lo[1] + ((k >> 1) & 1) * span, lo[2] + ((k >> 2) & 1) * span};
+    const int corner[3] = {lo[0] + (k & 1) * span, lo[1] + ((k >> 1) & 1) * span,
+                           lo[2] + ((k >> 2) & 1) * span};
     return NearestAmong(contenders, corner);
   };
   const int first = contenders.count == 1 ? contenders.index[0] : cornerIndex(0);
@@ -150,8 +151,8 @@ void SettleBox(Cells& cells, MixedSets& mixed, const Indices& among, int r, int 
   }
   const int half = n / 2;
   for (int k = 0; k < 8; ++k) {
-    SettleBox(cells, mixed, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half, b + ((k >> 2) & 1) * half,
-              half);
+    SettleBox(cells, mixed, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half,
+              b + ((k >> 2) & 1) * half, half);
   }
 }
 
@@ -172,8 +173,9 @@ const Cells& VgaCells() {
 
 std::uint16_t VgaMixedContenders(std::uint8_t code) {
   VgaCells();
-  return code < kVgaFirstMixed ? std::uint16_t{0}
-                               : TheMixedSets().contenders[static_cast<std::size_t>(code - kVgaFirstMixed)];
+  return code < kVgaFirstMixed
+             ? std::uint16_t{0}
+             : TheMixedSets().contenders[static_cast<std::size_t>(code - kVgaFirstMixed)];
 }
 
 VgaConverter::VgaConverter() : cells_(VgaCells().data()) {

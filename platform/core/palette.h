@@ -23,8 +23,9 @@ int NearestVgaIndex(std::uint32_t rgb);
 // nearest to any. Built once, on the first call.
 inline constexpr int kVgaCellsPerAxis = 32;
 inline constexpr std::uint8_t kVgaFirstMixed = 16;
-const std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>&
-VgaCells();
+using VgaCellTable =
+    std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>;
+const VgaCellTable& VgaCells();
 std::uint16_t VgaMixedContenders(std::uint8_t code);
 
 inline std::size_t VgaCellOf(std::uint32_t rgb) {
@@ -32,10 +33,10 @@ inline std::size_t VgaCellOf(std::uint32_t rgb) {
 }
 
 // Maps many pixels to palette indices. Most colours lie in a cell that one palette
-// colour holds whole, which settles them with one lookup. The rest lie near where two
-// regions meet; real pictures hold few distinct ones, so a small direct-mapped cache
-// in front of the 16 distance tests makes such a pixel cost a lookup too. One
-// converter per pass; not shared between threads.
+// colour holds whole, which settles them with one lookup. The rest lie where regions
+// meet; real pictures hold few distinct ones there, so a small direct-mapped cache in
+// front of the 16 distance tests makes such a pixel cost a lookup too. One converter
+// per pass; not shared between threads.
 class VgaConverter {
  public:
   VgaConverter();

@@ -131,7 +131,8 @@ TEST(RecolorPictureTest, EveryPixelFollowsTheRuleHoweverTheColoursMix) {
       {"two colours, then one of them and a third",
        [](std::mt19937& rng, std::int32_t x, std::int32_t y) -> std::uint32_t {
          const std::uint32_t third = (rng() % 5 == 0) ? 0xFFF0F0F0u : 0xFFFFFFFFu;
-         return x < kW / 2 ? ((x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u) : ((x % 4 == 0) ? third : 0xFF000000u);
+         return x < kW / 2 ? ((x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u)
+                           : ((x % 4 == 0) ? third : 0xFF000000u);
        }},
       {"colours within a few levels of the border between white and silver",
        [](std::mt19937& rng, std::int32_t, std::int32_t) {
@@ -141,8 +142,8 @@ TEST(RecolorPictureTest, EveryPixelFollowsTheRuleHoweverTheColoursMix) {
       {"one colour, exactly the key",
        [](std::mt19937&, std::int32_t, std::int32_t) { return 0xFF000000u | kNear; }},
   };
-  const std::int32_t keys[] = {0xFFFFFF, static_cast<std::int32_t>(kNear), 0xC0C0C0, 0x000000, 0x204060,
-                               static_cast<std::int32_t>(0x8000000Fu)};
+  const std::int32_t keys[] = {0xFFFFFF, static_cast<std::int32_t>(kNear),      0xC0C0C0, 0x000000,
+                               0x204060, static_cast<std::int32_t>(0x8000000Fu)};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     std::mt19937 rng(7);

@@ -163,7 +163,7 @@ inline core::RgbImage PhotoLike(int size) {
   }
   const int horizon = size * 3 / 10;
   const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-  const auto pack = [&clamp](const int (&rgb)[3]) {
+  const auto pack = [&clamp](const int(&rgb)[3]) {
     return 0xFF000000u | static_cast<std::uint32_t>(clamp(rgb[0]) << 16) |
            static_cast<std::uint32_t>(clamp(rgb[1]) << 8) | static_cast<std::uint32_t>(clamp(rgb[2]));
   };
@@ -176,8 +176,8 @@ inline core::RgbImage PhotoLike(int size) {
         const int cloud = (light[1].At(x, y) + light[2].At(x, y)) / 3;
         for (int c = 0; c < 3; ++c) rgb[c] = 250 - kTint[c] * y / horizon + cloud;
       } else {
-        const int l = 128 + light[0].At(x, y) + light[1].At(x, y) + light[2].At(x, y) + light[3].At(x, y) +
-                      texture.At(x, y);
+        const int l = 128 + light[0].At(x, y) + light[1].At(x, y) + light[2].At(x, y) +
+                      light[3].At(x, y) + texture.At(x, y);
         for (int c = 0; c < 3; ++c) rgb[c] = l + tint[c][0].At(x, y) + tint[c][1].At(x, y);
       }
       image.at(x, y) = pack(rgb);
@@ -191,7 +191,8 @@ inline core::RgbImage PhotoLike(int size) {
     const int r = 3 + static_cast<int>(std::int64_t{std::max(1, size / 24)} * t * t * t / 1000000000);
     const int cx = Draw(rng, 0, size - 1), cy = Draw(rng, 0, size - 1);
     const int grey = Draw(rng, 30, 225);
-    const int base[3] = {grey + Draw(rng, -40, 40), grey + Draw(rng, -40, 40), grey + Draw(rng, -40, 40)};
+    const int base[3] = {grey + Draw(rng, -40, 40), grey + Draw(rng, -40, 40),
+                         grey + Draw(rng, -40, 40)};
     const int outer = (r + 2) * (r + 2);
     for (int y = std::max(0, cy - r - 2); y <= std::min(size - 1, cy + r + 2); ++y) {
       for (int x = std::max(0, cx - r - 2); x <= std::min(size - 1, cx + r + 2); ++x) {

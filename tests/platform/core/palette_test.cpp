@@ -16,7 +16,8 @@ struct Channels {
   Channels() {
     for (int i = 0; i < 16; ++i) {
       for (int axis = 0; axis < 3; ++axis) {
-        of[i][axis] = static_cast<int>((kVgaPalette[static_cast<std::size_t>(i)] >> (16 - 8 * axis)) & 0xFFu);
+        of[i][axis] =
+            static_cast<int>((kVgaPalette[static_cast<std::size_t>(i)] >> (16 - 8 * axis)) & 0xFFu);
       }
     }
   }
