@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "app/dialog_service.h"
 #include "common/widgets/control_helpers.h"
 #include "platform/core/units.h"
 #include "platform/widgets/automation/automation_error.h"
@@ -65,7 +66,9 @@ void TopicsFileDisplay::ShowTopic(int contextId, QPoint globalPos) {
 }
 
 void TopicsFileDisplay::ShowContents(QWidget* owner) {
-  widgets::HelpViewer::ShowContents(topicsFile_, 0, owner);
+  // By the window, as its colour dialogs open, not where the window manager finds room.
+  widgets::HelpViewer::ShowContents(topicsFile_, 0, owner, nullptr,
+                                    [owner](QWidget& window) { PlaceBesideWindow(window, owner); });
 }
 
 const std::vector<WhatsThisSpec>& WhatsThisTable() {
@@ -181,6 +184,8 @@ int ContextHelp::HelpIdOf(QWidget* widget, QPoint globalPos, bool clampPanels) c
       scroll != nullptr && IsInside(scroll, parts_.zoomView)) {
     return kZoomScrollBarHelpId;
   }
+  // The picture, and the grey beside a picture smaller than the view.
+  if (IsInside(widget, parts_.zoomView)) return kZoomViewHelpId;
   if (auto* bar = AncestorOfType<widgets::KeyedToolBar>(widget, form)) {
     const QPoint p = bar->mapFromGlobal(globalPos);
     const int button = common::ToolbarButtonAt(bar, p.x() * kTpp, p.y() * kTpp);
@@ -436,6 +441,13 @@ bool ContextHelp::OnRightPress(QWidget* widget, QPoint globalPos) {
     const int id = HelpIdOf(widget, globalPos, false);
     // Outside all buttons there is nothing to explain.
     if (id > 0) ShowWhatsThisPopup(bar, id, globalPos);
+    return true;
+  }
+  // The grey beside a picture smaller than the view offers the picture's topic. The
+  // picture's own presses go to the zoom view's click modes, which offer it when no mode
+  // is armed.
+  if (widget != nullptr && widget == parts_.zoomView) {
+    ShowWhatsThisPopup(widget, kZoomViewHelpId, globalPos);
     return true;
   }
   for (QWidget* w = widget; w != nullptr && w != form; w = w->parentWidget()) {

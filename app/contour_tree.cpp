@@ -3,9 +3,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "app/edit_commands.h"
 #include "app/guarded_connect.h"
@@ -29,6 +32,29 @@ const engine::ContourPoints& NoPoints() {
 }
 const engine::ContourPoints& Held(const engine::ContourPoints& points) {
   return points.size() <= 1 ? NoPoints() : points;
+}
+
+// How many elements from the start of a and b are alike, at most n; and from the ends
+// (aEnd and bEnd one past the last elements). Memory is compared a block at a time: an
+// edit leaves almost every element of a large document where it was.
+static_assert(std::has_unique_object_representations_v<engine::ContourPoint>);
+constexpr std::int32_t kCompareBlock = 1024;
+constexpr std::size_t kCompareBytes = kCompareBlock * sizeof(engine::ContourPoint);
+std::int32_t SameFromStart(const engine::ContourPoint* a, const engine::ContourPoint* b,
+                           std::int32_t n) {
+  std::int32_t k = 0;
+  while (n - k >= kCompareBlock && std::memcmp(a + k, b + k, kCompareBytes) == 0) k += kCompareBlock;
+  while (k < n && a[k] == b[k]) ++k;
+  return k;
+}
+std::int32_t SameFromEnd(const engine::ContourPoint* aEnd, const engine::ContourPoint* bEnd,
+                         std::int32_t n) {
+  std::int32_t k = 0;
+  while (n - k >= kCompareBlock &&
+         std::memcmp(aEnd - k - kCompareBlock, bEnd - k - kCompareBlock, kCompareBytes) == 0)
+    k += kCompareBlock;
+  while (k < n && aEnd[-k - 1] == bEnd[-k - 1]) ++k;
+  return k;
 }
 }  // namespace
 
@@ -59,14 +85,7 @@ void ContourTreeModel::RevealNode(std::int32_t node) {
   if (row >= shownRows_) ShowRows(row + 1 + kRowStretch);
 }
 
-bool ContourTreeModel::canFetchMore(const QModelIndex& parent) const {
-  // The view asks for its own root, the invisible parent of node 1.
-  return (!parent.isValid() || parent.internalId() == kRootId) && shownRows_ < Rows();
-}
-
-void ContourTreeModel::fetchMore(const QModelIndex& parent) {
-  if (canFetchMore(parent)) ShowRows(shownRows_ + std::max(shownRows_, kRowStretch));
-}
+void ContourTreeModel::RevealMore() { ShowRows(shownRows_ + std::max(shownRows_, kRowStretch)); }
 
 void ContourTreeModel::Update(const engine::ContourPoints& points, const engine::ContourPoints& before,
                               const std::string& format, std::int32_t nodes) {
@@ -75,21 +94,35 @@ void ContourTreeModel::Update(const engine::ContourPoints& points, const engine:
   const std::int32_t oldRows = std::max(nodes_ - 1, 0);
   const std::int32_t newRows = std::max(nodes - 1, 0);
   if (format != format_ || oldRows == 0 || newRows == 0 ||
-      before.size() < static_cast<std::size_t>(oldRows)) {
+      before.size() < static_cast<std::size_t>(oldRows) ||
+      next.size() < static_cast<std::size_t>(newRows)) {
     Show(next, format, nodes);
     return;
   }
-  const auto same = [&](std::int32_t a, std::int32_t b) {
-    return before[static_cast<std::size_t>(a)] == next[static_cast<std::size_t>(b)];
-  };
-  std::int32_t head = 1;  // row 0, the first heading, never changes
   const std::int32_t shorter = std::min(oldRows, newRows);
-  while (head < shorter && same(head, head)) ++head;
-  std::int32_t tail = 0;
-  while (tail < shorter - head && same(oldRows - 1 - tail, newRows - 1 - tail)) ++tail;
+  // Row 0, the first heading, never changes.
+  const std::int32_t head = 1 + SameFromStart(before.data() + 1, next.data() + 1, shorter - 1);
+  const std::int32_t tail = SameFromEnd(before.data() + oldRows, next.data() + newRows, shorter - head);
   const QModelIndex root = createIndex(0, 0, kRootId);
   const std::int32_t oldMiddle = oldRows - head - tail;
   const std::int32_t newMiddle = newRows - head - tail;
+  if (shownRows_ < oldRows) {
+    // The rows the view has yet to be shown take up a change of the count: the rows it
+    // knows keep their numbers and show what moved into them. A view relays all the
+    // rows it knows when rows come or go, which after a walk far down a large document
+    // would cost every edit the length of the array.
+    const std::int32_t kept = std::min(shownRows_, newRows);
+    if (kept < shownRows_) beginRemoveRows(root, kept, shownRows_ - 1);
+    points_ = &next;
+    nodes_ = nodes;
+    if (kept < shownRows_) {
+      shownRows_ = kept;
+      endRemoveRows();
+    }
+    const std::int32_t end = std::min(oldMiddle == newMiddle ? head + newMiddle : newRows, shownRows_);
+    if (head < end) emit dataChanged(createIndex(head, 0, kChildId), createIndex(end - 1, 0, kChildId));
+    return;
+  }
   // The view hears only of the rows it was shown; those it has yet to be shown change
   // without a word.
   if (newMiddle < oldMiddle) {
@@ -367,6 +400,33 @@ QModelIndex ContourTree::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     default: break;
   }
   return QTreeView::moveCursor(action, modifiers);
+}
+
+void ContourTree::verticalScrollbarValueChanged(int value) {
+  QTreeView::verticalScrollbarValueChanged(value);
+  // At the end of the rows the view knows, the next stretch comes in.
+  if (value == verticalScrollBar()->maximum()) model_.RevealMore();
+}
+
+void ContourTree::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                              const QList<int>& roles) {
+  // Every row is one line high and none has children, so a changed row changes nothing
+  // of the view's own but its text. The view would walk every row of the range (all the
+  // rows after an edit far up a long document); it hears only of those in sight, and
+  // the others show their texts when they come into sight.
+  const QModelIndex root = model_.IndexOfNode(kRootNode);
+  if (topLeft.parent() != root || bottomRight.parent() != root || topLeft.row() >= bottomRight.row()) {
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+    return;
+  }
+  const QRect sight = viewport()->rect();
+  const QModelIndex top = indexAt(sight.topLeft());
+  const QModelIndex bottom = indexAt(sight.bottomLeft());
+  const int first = std::max(topLeft.row(), top.parent() == root ? top.row() : 0);
+  const int last =
+      std::min(bottomRight.row(), bottom.parent() == root ? bottom.row() : model_.rowCount(root) - 1);
+  if (first <= last)
+    QTreeView::dataChanged(model_.index(first, 0, root), model_.index(last, 0, root), roles);
 }
 
 void ContourTree::keyReleaseEvent(QKeyEvent* event) {

@@ -40,7 +40,8 @@ class ContourTreeModel : public QAbstractItemModel {
   void Show(const engine::ContourPoints& points, std::string format, std::int32_t nodes);
   // The same, telling the view only about the rows that differ from before, the
   // elements shown until now (the common start and end of the two arrays stay), so
-  // that a one-point edit of a large document is cheap.
+  // that a one-point edit of a large document is cheap. While the view has rows yet to
+  // be shown, those take up a change of the count: the rows it knows stay as many.
   void Update(const engine::ContourPoints& points, const engine::ContourPoints& before,
               const std::string& format, std::int32_t nodes);
 
@@ -61,9 +62,10 @@ class ContourTreeModel : public QAbstractItemModel {
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  // The view asks for more rows when it is scrolled to the end of those it has.
-  bool canFetchMore(const QModelIndex& parent) const override;
-  void fetchMore(const QModelIndex& parent) override;
+  // The next stretch of rows, for a view scrolled to the end of those it has. The model
+  // offers the view no rows to fetch of its own: a tree view fetches at every layout and
+  // whenever the root node is in sight, which would soon show it every row.
+  void RevealMore();
 
  signals:
   // A label edit ended with this text (the model keeps its text: the document decides).
@@ -143,6 +145,9 @@ class ContourTree : public QTreeView {
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void verticalScrollbarValueChanged(int value) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                   const QList<int>& roles = QList<int>()) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

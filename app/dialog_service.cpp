@@ -27,6 +27,20 @@ std::int32_t ToOle(const QColor& c) {
 
 }  // namespace
 
+void PlaceBesideWindow(QWidget& window, const QWidget* owner) {
+  const QWidget* main = owner != nullptr ? owner->window() : nullptr;
+  if (main == nullptr || main == &window) return;
+  // The window manager's frame is not known before the window shows: it is taken to be
+  // the main window's.
+  const QRect frame = main->frameGeometry();
+  const QSize size = window.size() + (frame.size() - main->size());
+  const QRect screen = main->screen()->availableGeometry();
+  const Box placed =
+      PlaceBeside({frame.x(), frame.y(), frame.width(), frame.height()}, size.width(), size.height(),
+                  {screen.x(), screen.y(), screen.width(), screen.height()});
+  window.move(placed.left, placed.top);
+}
+
 DialogService::DialogService(QWidget* owner) : owner_(owner) { files_.parent = owner; }
 
 DialogService::~DialogService() { delete popup_; }
@@ -45,7 +59,8 @@ bool DialogService::ShowHelp(HelpCommand command) {
     HelpRequested(helpFile_, 0);
     return true;
   }
-  return widgets::HelpViewer::ShowContents(TopicsFile(), 0, owner_);
+  return widgets::HelpViewer::ShowContents(
+      TopicsFile(), 0, owner_, nullptr, [this](QWidget& window) { PlaceBesideWindow(window, owner_); });
 }
 
 void DialogService::SetColor(std::int32_t color) {
@@ -59,22 +74,13 @@ bool DialogService::ShowColor() {
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   colorDialog_ = &dialog;
   int result = QDialog::Rejected;
+  // Beside the window, not over the picture: the dropper takes colours from it, and the
+  // other colours show on it.
+  dialog.adjustSize();
+  PlaceBesideWindow(dialog, owner_);
   if (Mode == ColorDialogMode::Beside) {
-    // Open beside the window: the window keeps its clicks, and the caller waits here.
+    // Not modal: the window keeps its clicks, and the caller waits here.
     dialog.setModal(false);
-    // Beside it, not over the picture the dropper takes colours from.
-    if (const QWidget* window = owner_ != nullptr ? owner_->window() : nullptr) {
-      dialog.adjustSize();
-      // The window manager's frame is not known before the dialog shows: it is taken to
-      // be the window's.
-      const QRect frame = window->frameGeometry();
-      const QSize size = dialog.size() + (frame.size() - window->size());
-      const QRect screen = window->screen()->availableGeometry();
-      const Box placed =
-          PlaceBeside({frame.x(), frame.y(), frame.width(), frame.height()}, size.width(), size.height(),
-                      {screen.x(), screen.y(), screen.width(), screen.height()});
-      dialog.move(placed.left, placed.top);
-    }
     QEventLoop loop;
     GuardedConnect(&dialog, &QDialog::finished, &loop, [&](int r) {
       result = r;

@@ -1,8 +1,9 @@
 #pragma once
 
 // The window's dialog and popup service: the help file path and its contents, the
-// colour dialog (modal, or open beside the window so that the dropper can hand it
-// colours), the file-open dialog, and the message popup with buttons and links.
+// colour dialog (modal, or open while the window takes clicks so that the dropper can
+// hand it colours; beside the window either way), the file-open dialog, and the message
+// popup with buttons and links.
 
 #include <QColorDialog>
 #include <QList>
@@ -18,6 +19,11 @@
 class QWidget;
 
 namespace morvane::app {
+
+// Moves a window that is about to show (its size set) beside the owner's window, as
+// PlaceBeside places it: the colour dialogs and the help contents open there, off the
+// picture. Nothing without an owner.
+void PlaceBesideWindow(QWidget& window, const QWidget* owner);
 
 class DialogService {
  public:
@@ -43,8 +49,8 @@ class DialogService {
   // shows it.
   std::int32_t Color() const { return color_; }
   void SetColor(std::int32_t color);
-  // Beside: the dialog stays open beside the window, which keeps taking clicks (the
-  // dropper's); Modal: the dialog is modal.
+  // Beside: the dialog stays open while the window keeps taking clicks (the dropper's);
+  // Modal: the dialog is modal. Either opens beside the window.
   enum class ColorDialogMode : std::int32_t { Beside = 0, Modal = 1 };
   ColorDialogMode Mode = ColorDialogMode::Modal;
   // Whether the user confirmed; Color() then holds the choice.

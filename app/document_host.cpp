@@ -110,7 +110,11 @@ void DocumentHost::PrepareEngine() {
   engine_.Connected = settings_.connected;
 }
 
-void DocumentHost::CreateContours() { runs_.CreateWholeImageContours(); }
+void DocumentHost::CreateContours() {
+  // The run replaces the contours: their titles and links go only when the user says so.
+  if (!document_.ConfirmReplaceContours()) return;
+  runs_.CreateWholeImageContours();
+}
 
 CommandInputs DocumentHost::Inputs() const {
   CommandInputs in;

@@ -77,7 +77,8 @@ class DocumentHost : public document::CommandState, public document::RunDisplay 
   void PrepareEngine();
   widgets::FileDialog& Dialogs() { return dialogs_; }
 
-  // File > Create Contour with the settings and the background colour of now.
+  // File > Create Contour with the settings and the background colour of now, once the
+  // user has agreed to lose the titles and links the contours hold, if any.
   void CreateContours();
   // The start-up's document: the recent list's first entry, then the command line,
   // then the map and image they name.

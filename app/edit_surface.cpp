@@ -278,8 +278,13 @@ void EditSurface::ucScopel_MouseDown(int button, int, double x, double y) {
       return;
     }
     case ClickAction::CreateFromPoint:
-      host_.PrepareEngine();
       mode_ = step.next;
+      // The trace replaces the contours: a No keeps them, and ends the mode as Esc does.
+      if (!host_.Doc().ConfirmReplaceContours()) {
+        SetCursor({});
+        return;
+      }
+      host_.PrepareEngine();
       host_.Runs().CreateContourAtPoint(px, py);
       return;
     case ClickAction::AddContour: {
@@ -420,29 +425,45 @@ void EditSurface::tvCoord_AfterLabelEdit(const QString& text) {
   const std::int32_t node = tree_.SelectedNode();
   engine::ContourSet edited = host_.Model().Contours();
   // The pointer rests on the point (a click in the tree put it there): it stays on it.
-  const bool pointerOnPoint =
-      node == selectedPoint_ && pointerPlace_ &&
-      tree_.NodeText(node) == PixelText(pointerPlace_->first, pointerPlace_->second);
+  const bool pointerOnPoint = PointerRestsOn(node);
   if (!ChangePoint(edited, ElementOfNode(node), *p)) return;
   TakeEdit(std::move(edited));
   tree_.SelectNode(node);
-  if (pointerOnPoint) {
-    const double x = static_cast<double>(p->x) * kTpp, y = static_cast<double>(p->y) * kTpp;
-    scopel_.LocateCursor(x, y);
-    pointerPlace_.emplace(x, y);
-    ShowPointerPlace();
-  }
+  if (pointerOnPoint) PutPointerOn(*p);
 }
 
 void EditSurface::tbNew_Enter(const QString& text) {
   const std::optional<engine::ContourPoint> p = ParseNewPoint(text.toStdString());
   if (!p) return;
+  const std::int32_t node = tree_.SelectedNode();
+  // The pointer rests on the selected point (a click in the tree put it there): it goes
+  // on to the new point, which takes the selection.
+  const bool pointerOnPoint = PointerRestsOn(node);
   engine::ContourSet edited = host_.Model().Contours();
-  const std::int32_t inserted = InsertPointAfter(edited, ElementOfNode(tree_.SelectedNode()), *p);
+  const std::int32_t inserted = InsertPointAfter(edited, ElementOfNode(node), *p);
   if (inserted == 0) return;
   TakeEdit(std::move(edited));
   selectedPoint_ = NodeOfElement(inserted);
   tree_.SelectNode(selectedPoint_);
+  // Panel "Info" speaks of the new point, the selected one now: under the pointer, or
+  // not (a click on the image that gave the point its pixel left the pointer on it).
+  if (pointerOnPoint) {
+    PutPointerOn(host_.Model().Points()[static_cast<std::size_t>(inserted)]);
+  } else {
+    ShowPointerPlace();
+  }
+}
+
+bool EditSurface::PointerRestsOn(std::int32_t node) const {
+  return node == selectedPoint_ && pointerPlace_ &&
+         tree_.NodeText(node) == PixelText(pointerPlace_->first, pointerPlace_->second);
+}
+
+void EditSurface::PutPointerOn(const engine::ContourPoint& p) {
+  const double x = static_cast<double>(p.x) * kTpp, y = static_cast<double>(p.y) * kTpp;
+  scopel_.LocateCursor(x, y);
+  pointerPlace_.emplace(x, y);
+  ShowPointerPlace();
 }
 
 void EditSurface::ShowContourOfTitle(const QString& numberPart) {

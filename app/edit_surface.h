@@ -122,6 +122,10 @@ class EditSurface : public QObject {
   // Panel "Info" for the pointer's last place over the zoom view, with the points and
   // the selection of now.
   void ShowPointerPlace();
+  // Whether the pointer rests on the node's point, the selected one.
+  bool PointerRestsOn(std::int32_t node) const;
+  // The pointer onto the point in the zoom view, and panel "Info" for it.
+  void PutPointerOn(const engine::ContourPoint& p);
   void ShowContourOfTitle(const QString& numberPart);
   void ApplyDropperColour(double x, double y);
 

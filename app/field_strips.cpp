@@ -1,6 +1,7 @@
 #include "app/field_strips.h"
 
 #include <QAbstractItemView>
+#include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRect>
+
+#include <algorithm>
 
 #include "app/edit_commands.h"
 #include "app/guarded_connect.h"
@@ -101,14 +104,90 @@ double FactorsStrip::Factor() const { return Val(factor_); }
 
 // --- titles ---
 
+// The list's entries, read from the titles it was last given as the list asks for them:
+// a large document's list holds no item per entry, and a change tells the list only of
+// the entries that differ (the common start and end stay).
+class TitlesStrip::Entries final : public QAbstractListModel {
+ public:
+  explicit Entries(QObject* parent) : QAbstractListModel(parent) {}
+
+  void Show(const std::vector<engine::ContourTitle>& titles) {
+    const auto oldRows = static_cast<std::ptrdiff_t>(titles_.size());
+    const auto newRows = static_cast<std::ptrdiff_t>(titles.size());
+    if (oldRows == 0 || newRows == 0) {
+      beginResetModel();
+      titles_ = titles;
+      endResetModel();
+      return;
+    }
+    const std::ptrdiff_t shorter = std::min(oldRows, newRows);
+    std::ptrdiff_t head = 0;
+    while (head < shorter && titles_[At(head)] == titles[At(head)]) ++head;
+    std::ptrdiff_t tail = 0;
+    while (tail < shorter - head && titles_[At(oldRows - 1 - tail)] == titles[At(newRows - 1 - tail)])
+      ++tail;
+    const std::ptrdiff_t oldMiddle = oldRows - head - tail;
+    const std::ptrdiff_t newMiddle = newRows - head - tail;
+    const std::ptrdiff_t changed = std::min(oldMiddle, newMiddle);
+    if (oldMiddle > newMiddle) {
+      const std::ptrdiff_t first = head + changed;
+      beginRemoveRows({}, Row(first), Row(head + oldMiddle - 1));
+      titles_.erase(titles_.begin() + first, titles_.begin() + head + oldMiddle);
+      endRemoveRows();
+    } else if (newMiddle > oldMiddle) {
+      const std::ptrdiff_t first = head + changed;
+      beginInsertRows({}, Row(first), Row(head + newMiddle - 1));
+      titles_.insert(titles_.begin() + first, titles.begin() + first, titles.begin() + head + newMiddle);
+      endInsertRows();
+    }
+    if (changed > 0) {
+      std::copy(titles.begin() + head, titles.begin() + head + changed, titles_.begin() + head);
+      emit dataChanged(index(Row(head)), index(Row(head + changed - 1)));
+    }
+  }
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(titles_.size());
+  }
+
+  QVariant data(const QModelIndex& at, int role) const override {
+    if (!at.isValid() || at.row() >= rowCount({})) return {};
+    const engine::ContourTitle& t = titles_[static_cast<std::size_t>(at.row())];
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole: return QString::fromStdString(engine::TitleEntry(t));
+      // The title and the heading ride with each entry: a link of a contour's own may
+      // hold the two blanks that part them in the entry's text.
+      case kTitleRole: return QString::fromStdString(t.title);
+      case kHeadingRole: return QString::fromStdString("#" + t.number);
+      default: return {};
+    }
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& at) const override {
+    // As the items of a combo box's own list.
+    return at.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable |
+                              Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled
+                        : Qt::ItemIsDropEnabled;
+  }
+
+ private:
+  static std::size_t At(std::ptrdiff_t row) { return static_cast<std::size_t>(row); }
+  static int Row(std::ptrdiff_t row) { return static_cast<int>(row); }
+
+  std::vector<engine::ContourTitle> titles_;
+};
+
 TitlesStrip::TitlesStrip(QWidget* client, QObject* parent)
     : FieldStrip(client, "pbTitles", parent),
       tlDigits_(AddLabel("tlDigits", "&Digits:")),
       tlTitles_(AddLabel("tlTitles", "&Title:")),
       list_(new QComboBox(panel_)),
+      entries_(new Entries(list_)),
       box_(Edit(panel_, "tbTitles")) {
   AddToolBar(3);
   list_->setObjectName(QStringLiteral("cbTitles"));
+  list_->setModel(entries_);
   box_->setFrame(false);
   box_->setTextMargins(4, 0, 0, 0);
   box_->setEnabled(false);
@@ -131,16 +210,12 @@ void TitlesStrip::Place(const TitlesLayout& layout) {
 void TitlesStrip::SetEntries(const std::vector<engine::ContourTitle>& titles) {
   const int keep = list_->currentIndex();
   filling_ = true;
-  list_->clear();
-  // The title and the heading ride with each entry: a link of a contour's own may hold
-  // the two blanks that part them in the entry's text.
-  for (const engine::ContourTitle& t : titles) {
-    list_->addItem(QString::fromStdString(engine::TitleEntry(t)));
-    const int at = list_->count() - 1;
-    list_->setItemData(at, QString::fromStdString(t.title), kTitleRole);
-    list_->setItemData(at, QString::fromStdString("#" + t.number), kHeadingRole);
+  entries_->Show(titles);
+  if (titles.empty()) {
+    list_->setCurrentIndex(-1);
+  } else {
+    list_->setCurrentIndex(keep >= 0 && keep < list_->count() ? keep : 0);
   }
-  if (!titles.empty()) list_->setCurrentIndex(keep >= 0 && keep < list_->count() ? keep : 0);
   filling_ = false;
   box_->setEnabled(!titles.empty());
   ResetBox();

@@ -97,7 +97,9 @@ class TitlesStrip : public FieldStrip, public engine::TitlesView {
   // says; the digits box is the window's.
   void Place(const TitlesLayout& layout);
 
-  // The list follows the document's titles; the selection stays where it can.
+  // The list follows the document's titles; the selection stays where it can. The list
+  // hears only of the entries that differ from those it shows, so that an edit that
+  // leaves the titles as they were costs no refill.
   void SetEntries(const std::vector<engine::ContourTitle>& titles);
   // Selects an entry as the tree or the engine does (no jump to the contour); an
   // index outside the list, or an empty list, leaves it alone.
@@ -127,9 +129,12 @@ class TitlesStrip : public FieldStrip, public engine::TitlesView {
   std::string SelectedTitle() const;
   std::string SelectedHeading() const;
 
+  class Entries;
+
   QLabel* tlDigits_;
   QLabel* tlTitles_;
   QComboBox* list_;
+  Entries* entries_;  // the list's model
   QLineEdit* box_;
   bool filling_ = false;
 };

@@ -30,7 +30,7 @@ using morvane::engine::ContourPoints;
 using morvane::engine::ContourSet;
 using morvane::engine::ReductionMethod;
 
-using morvane::bench::PhotoLikeJpeg;
+using morvane::bench::PhotoAsJpeg;
 using morvane::testing::Checkerboard;
 using morvane::testing::Comb;
 using morvane::testing::DiscsAndRings;
@@ -120,7 +120,7 @@ void BM_CreateHugeDisc(benchmark::State& state) { TimeCreate(state, HugeDisc(Siz
 BENCHMARK(BM_CreateHugeDisc)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // A photograph: very many colours, most met by few pixels.
-void BM_CreatePhoto(benchmark::State& state) { TimeCreate(state, PhotoLikeJpeg(Size(state))); }
+void BM_CreatePhoto(benchmark::State& state) { TimeCreate(state, PhotoAsJpeg(Size(state))); }
 BENCHMARK(BM_CreatePhoto)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // A click into a comb whose boundary is about 50 000 pixels long.
@@ -152,7 +152,7 @@ BENCHMARK(BM_PrepareMask)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // The 16-colour rule on a photograph, where few pixels repeat the colour before them.
 void BM_PrepareMaskPhoto(benchmark::State& state) {
-  const RgbImage image = PhotoLikeJpeg(static_cast<int>(state.range(0)));
+  const RgbImage image = PhotoAsJpeg(static_cast<int>(state.range(0)));
   Rig rig(&image);
   for (auto _ : state) {
     rig.engine.PrepareMask();
@@ -227,7 +227,7 @@ const std::vector<Family>& Families() {
       {"huge disc", {1024, 2048, 4096}, [](int n) { return HugeDisc(n); }},
       {"spiral", {512, 1024, 2048}, [](int n) { return Spiral(n); }},
       {"comb", {512, 1024, 2048}, [](int n) { return Comb(n, n, n / 8 - 1, 4); }},
-      {"photo", {1024, 2048, 4096}, [](int n) { return PhotoLikeJpeg(n); }},
+      {"photo", {1024, 2048, 4096}, [](int n) { return PhotoAsJpeg(n); }},
   };
   return families;
 }

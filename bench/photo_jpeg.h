@@ -1,36 +1,23 @@
 #pragma once
 
-// The photo-like picture as a user's JPEG reaches the engine: encoded and decoded by
-// Qt's codec in memory, so that its colours carry the codec's blocks and ringing.
+// A photograph as a user's file gives it: the generated photo saved as a JPEG and read
+// back through the program's loader, with the decoder's blocks and ringing.
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdint>
-
+#include "platform/gui/image_loader.h"
 #include "tests/support/generated_images.h"
 
 namespace morvane::bench {
 
-inline core::RgbImage PhotoLikeJpeg(int size, int quality = 85) {
-  const core::RgbImage drawn = testing::PhotoLike(size);
-  QImage out(drawn.width, drawn.height, QImage::Format_RGB32);
-  for (int y = 0; y < drawn.height; ++y) {
-    std::copy_n(drawn.pixels.begin() + static_cast<std::ptrdiff_t>(y) * drawn.width, drawn.width,
-                reinterpret_cast<std::uint32_t*>(out.scanLine(y)));
-  }
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  out.save(&buffer, "JPEG", quality);
-  const QImage in = QImage::fromData(bytes, "JPEG").convertToFormat(QImage::Format_RGB32);
-  core::RgbImage image(in.width(), in.height(), testing::kWhite);
-  for (int y = 0; y < in.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(in.constScanLine(y));
-    std::copy_n(row, in.width(), image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * in.width());
-  }
+inline core::RgbImage PhotoAsJpeg(int size) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
+  if (!gui::FromRgbImage(testing::Photo(size)).save(path, "JPG", 85)) return {};
+  core::RgbImage image;
+  gui::LoadRgbPicture(path, image);
   return image;
 }
 

@@ -1,9 +1,9 @@
 #include "common/picture_recolor.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <utility>
+#include <type_traits>
+#include <vector>
 
 #include "platform/core/large_pages.h"
 #include "platform/core/palette.h"
@@ -85,118 +85,115 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   }
   const int key = KeyIndex(colour);
   core::VgaConverter converter;
-  // One pass over the whole picture through local pointers (the byte stores could
-  // alias anything the compiler would otherwise reload). Most pictures have long
-  // stretches of two colours, a figure's and the background's: the last two colours
-  // met are kept with their bytes, sixteen pixels that are all one of them are settled
-  // by a loop the compiler vectorises, and only the others go through the converter.
-  const std::uint32_t* in = source.pixels.data();
-  std::uint8_t* out = target.bits.data();
-  // The mask byte of each cell of the colour cube, so that most colours cost one
-  // lookup: a cell that one palette colour holds whole is white or black, and a mixed
-  // cell is black where the key's colour can be nearest to none of its colours;
-  // kUnsettled where it can, at the border of the key's region.
-  constexpr std::uint8_t kUnsettled = 1;
-  const auto& cells = core::VgaCells();
-  std::array<std::uint8_t, 256> byteOfCode{};
-  for (int code = 0; code < 256; ++code) {
-    const auto c = static_cast<std::uint8_t>(code);
-    byteOfCode[c] = c < core::kVgaFirstMixed ? (code == key ? core::kMaskWhite : core::kMaskBlack)
-                    : ((core::VgaMixedContenders(c) >> key) & 1u) != 0 ? kUnsettled
-                                                                       : core::kMaskBlack;
-  }
-  core::VgaCellTable cellBytes;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    cellBytes[i] = byteOfCode[cells[i]];
-  }
-  // A bit of inexact is set when a pixel turned white that is not exactly colour. Every
-  // colour met goes through byteOf, which asks that, until one has; plainByteOf then.
-  std::uint32_t inexact = 0;
-  const auto plainByteOf = [&converter, &cellBytes, key](std::uint32_t rgb) {
-    std::uint8_t byte = cellBytes[core::VgaCellOf(rgb)];
-    if (byte == kUnsettled) {
-      byte = converter.IndexOf(rgb) == key ? core::kMaskWhite : core::kMaskBlack;
+  // What each cell of colours turns into: white or black where the whole cell is on
+  // one side of the key's region, kAsk where the converter decides colour by colour.
+  constexpr std::uint8_t kAsk = 1;
+  std::vector<std::uint8_t> cellBytes(core::kVgaCellCount);
+  {
+    const auto& cells = core::VgaCells();
+    const auto& candidates = core::VgaCellCandidates();
+    for (std::size_t c = 0; c < core::kVgaCellCount; ++c) {
+      const bool keyMayBeNearest = ((candidates[c] >> key) & 1u) != 0;
+      cellBytes[c] = !keyMayBeNearest                             ? core::kMaskBlack
+                     : cells[c] == static_cast<std::uint8_t>(key) ? core::kMaskWhite
+                                                                  : kAsk;
     }
-    return byte;
-  };
-  const auto byteOf = [&plainByteOf, colour, &inexact](std::uint32_t rgb) {
-    const std::uint8_t byte = plainByteOf(rgb);
-    inexact |= (rgb ^ static_cast<std::uint32_t>(colour)) & (0u - (byte >> 7));
-    return byte;
-  };
-  std::uint32_t colourA = in[0] & 0xFFFFFFu, colourB = colourA;
-  std::uint8_t byteA = byteOf(colourA), byteB = byteA;
-  const auto classify = [&](std::size_t k) {
-    const std::uint32_t rgb = in[k] & 0xFFFFFFu;
-    if (rgb != colourA) {
-      if (rgb == colourB) {
-        std::swap(colourA, colourB);
-        std::swap(byteA, byteB);
-      } else {
-        colourB = colourA;
-        byteB = byteA;
-        colourA = rgb;
-        byteA = byteOf(rgb);
-      }
+  }
+  const std::uint8_t* cellByte = cellBytes.data();
+  const auto keyRgb = static_cast<std::uint32_t>(colour);
+  // Whether every pixel that turned white is exactly the colour.
+  bool exact = true;
+  const auto byteOf = [&converter, &exact, cellByte, key, keyRgb](std::uint32_t rgb) {
+    std::uint8_t byte = cellByte[core::VgaCellOf(rgb)];
+    if (byte == kAsk) {
+      byte = converter.IndexOfMixed(rgb) == key ? core::kMaskWhite : core::kMaskBlack;
     }
-    out[k] = byteA;
+    exact = exact && (byte != core::kMaskWhite || rgb == keyRgb);
+    return byte;
   };
   constexpr std::size_t kChunk = 16;
-  // The picture is read a page ahead, a line a chunk: the processor's own prefetching
-  // stops at each 4 KB page, and a large picture's reading waited on memory for as long
-  // as the rest of the work took.
-  constexpr std::size_t kAhead = 1024;
-  const std::size_t lastPixel = core::RgbImage::Area(source.width, source.height) - 1;
+  // Sixteen pixels through the cells, and those of split cells through the converter.
+  // Whether the white ones are exactly the colour is looked at only while that is asked
+  // and still true: a photo's first near-white pixel settles it.
+  const bool lookAtExact = keyIsExact != nullptr;
+  const auto throughCells = [cellByte, keyRgb, &byteOf, &exact](
+                                auto lookAtExactly, const std::uint32_t* px, std::uint8_t* o) {
+    std::uint32_t ask = 0;
+    std::uint32_t whiteNotKey = 0;
+    for (std::size_t i = 0; i < kChunk; ++i) {
+      const std::uint8_t byte = cellByte[core::VgaCellOf(px[i])];
+      o[i] = byte;
+      ask |= static_cast<std::uint32_t>(byte == kAsk);
+      if constexpr (decltype(lookAtExactly)::value) {
+        whiteNotKey |= static_cast<std::uint32_t>(byte == core::kMaskWhite) &
+                       static_cast<std::uint32_t>((px[i] & 0xFFFFFFu) != keyRgb);
+      }
+    }
+    exact = exact && whiteNotKey == 0;
+    if (ask != 0) {
+      for (std::size_t i = 0; i < kChunk; ++i) {
+        if (o[i] == kAsk) o[i] = byteOf(px[i] & 0xFFFFFFu);
+      }
+    }
+  };
+  // One pass over the whole picture in stretches of sixteen pixels. Most drawn
+  // pictures have long stretches of two colours, a figure's and the background's: the
+  // last two colours met are kept with their bytes, and a stretch that holds only them
+  // is settled by loops the compiler vectorises. Other stretches, as most of a
+  // photo's, go pixel by pixel through the cells, and only the colours of cells that
+  // the key's region splits through the converter. Where stretches keep failing the
+  // first test, as in a photo, it is tried less and less often.
+  const std::uint32_t* in = source.pixels.data();
+  std::uint8_t* out = target.bits.data();
+  std::uint32_t colourA = in[0] & 0xFFFFFFu, colourB = colourA;
+  std::uint8_t byteA = byteOf(colourA), byteB = byteA;
+  constexpr int kMostSkipped = 8;
+  int skip = 0, misses = 0;
   const auto w = static_cast<std::size_t>(source.width);
   // Row by row, so that a row's black pixels are counted while it is still in the cache.
   for (std::size_t y = 0; y < static_cast<std::size_t>(source.height); ++y) {
     const std::size_t rowEnd = (y + 1) * w;
     std::size_t k = y * w;
     for (; k + kChunk <= rowEnd; k += kChunk) {
-      __builtin_prefetch(in + std::min(k + kAhead, lastPixel));
-      std::uint8_t bytes[kChunk];
-      std::uint32_t unknown = 0;
-      for (std::size_t i = 0; i < kChunk; ++i) {
-        const std::uint32_t rgb = in[k + i] & 0xFFFFFFu;
-        const bool isA = rgb == colourA;
-        bytes[i] = isA ? byteA : byteB;
-        unknown |= static_cast<std::uint32_t>(!isA && rgb != colourB);
-      }
-      if (unknown == 0) {
-        std::memcpy(out + k, bytes, kChunk);
+      const std::uint32_t* px = in + k;
+      std::uint8_t* o = out + k;
+      if (skip == 0) {
+        std::uint8_t bytes[kChunk];
+        std::uint32_t other = 0;
+        // Kept a loop: unrolled at once, it is no longer vectorised.
+#pragma GCC unroll 1
+        for (std::size_t i = 0; i < kChunk; ++i) {
+          const std::uint32_t rgb = px[i] & 0xFFFFFFu;
+          const bool isA = rgb == colourA;
+          bytes[i] = isA ? byteA : byteB;
+          other |= static_cast<std::uint32_t>(!isA && rgb != colourB);
+        }
+        if (other == 0) {
+          std::memcpy(o, bytes, kChunk);
+          misses = 0;
+          continue;
+        }
+        misses = std::min(misses + 1, kMostSkipped);
+        skip = misses;
       } else {
-        // Many colours, as in a photograph: each pixel straight to its cell, and the two
-        // colours kept are then the last two met, as pixel by pixel. Once a white pixel
-        // is known not to be exactly colour, no other need be asked: in a photograph
-        // that is soon, and the asking is a fifth of a pixel's cost.
-        if (inexact == 0) {
-          for (std::size_t i = 0; i < kChunk; ++i) {
-            out[k + i] = byteOf(in[k + i] & 0xFFFFFFu);
-          }
-        } else {
-          for (std::size_t i = 0; i < kChunk; ++i) {
-            out[k + i] = plainByteOf(in[k + i]);
-          }
-        }
-        const std::uint32_t last = in[k + kChunk - 1] & 0xFFFFFFu;
-        if (last != colourA) {
-          colourB = colourA;
-          byteB = byteA;
-          colourA = last;
-          byteA = out[k + kChunk - 1];
-        }
-        for (std::size_t i = kChunk - 1; i-- > 0;) {
-          const std::uint32_t rgb = in[k + i] & 0xFFFFFFu;
-          if (rgb != colourA) {
-            colourB = rgb;
-            byteB = out[k + i];
-            break;
-          }
-        }
+        --skip;
+      }
+      if (lookAtExact && exact) {
+        throughCells(std::true_type{}, px, o);
+      } else {
+        throughCells(std::false_type{}, px, o);
+      }
+      // The stretch's last colour is the likeliest next, with the one met before it.
+      const std::uint32_t last = px[kChunk - 1] & 0xFFFFFFu;
+      if (last != colourA) {
+        colourB = colourA;
+        byteB = byteA;
+        colourA = last;
+        byteA = o[kChunk - 1];
       }
     }
     for (; k < rowEnd; ++k) {
-      classify(k);
+      out[k] = byteOf(in[k] & 0xFFFFFFu);
     }
     if (blackPerRow != nullptr) {
       const std::uint8_t* row = out + y * w;
@@ -211,7 +208,7 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
     }
   }
   if (keyIsExact != nullptr) {
-    *keyIsExact = inexact == 0;
+    *keyIsExact = exact;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -180,16 +181,51 @@ std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const
   return lines;
 }
 
-// What the status bar says when a batch ends: the images processed, and the maps kept
-// because they hold the user's work.
-std::string BatchEndText(int processed, const std::vector<std::string>& kept) {
-  std::string text = std::to_string(processed) + " images processed";
-  if (kept.empty()) return text + ".";
-  text += "; " + std::to_string(kept.size()) +
-          (kept.size() == 1 ? " map kept because it holds" : " maps kept because they hold") +
-          " titles or links: ";
-  for (std::size_t k = 0; k < kept.size(); ++k) text += (k == 0 ? "" : ", ") + FileNameOf(kept[k]);
+// The question before a save replaces a map that holds the user's work.
+constexpr std::string_view kOverwriteQuestion =
+    "The file was changed from another way.\r\nAre you sure you want to overwrite?";
+// The question before a trace replaces contours that hold the user's work.
+constexpr std::string_view kReplaceQuestion =
+    "The current contours have titles or links.\r\nAre you sure you want to replace them?";
+
+// The files' names, ", " between them; past the first most, how many more.
+std::string NamesOf(const std::vector<std::string>& paths,
+                    std::size_t most = std::numeric_limits<std::size_t>::max()) {
+  std::string text;
+  for (std::size_t k = 0; k < paths.size() && k < most; ++k)
+    text += (k == 0 ? "" : ", ") + FileNameOf(paths[k]);
+  if (paths.size() > most) text += ", and " + std::to_string(paths.size() - most) + " more";
   return text;
+}
+
+// What the status bar says when a batch ends: the images processed, the pictures
+// skipped (a long list of them, as a folder gone missing would give, is cut short),
+// and the files at a map's place that were kept.
+std::string BatchEndText(int processed, const Document::BatchResult& result) {
+  std::string text = std::to_string(processed) + " images processed";
+  const std::size_t plainLength = text.size();
+  const auto group = [&text](const std::vector<std::string>& paths, std::string_view one,
+                             std::string_view many) {
+    if (paths.empty()) return;
+    text += "; " + std::to_string(paths.size()) + std::string(paths.size() == 1 ? one : many) + ": " +
+            NamesOf(paths);
+  };
+  if (!result.skipped.empty()) {
+    text += "; " + std::to_string(result.skipped.size()) + " skipped: " + NamesOf(result.skipped, 10);
+  }
+  group(result.mapsKept, " map kept because it holds titles or links",
+        " maps kept because they hold titles or links");
+  group(result.pagesKept, " file kept because it holds no image map",
+        " files kept because they hold no image map");
+  group(result.linksKept, " link kept because it leads out of its picture's folder",
+        " links kept because they lead out of their pictures' folders");
+  return text.size() == plainLength ? text + "." : text;
+}
+
+// Whether the resolved path lies in the resolved folder or a folder below it.
+bool LiesWithin(std::string_view path, std::string_view folder) {
+  if (folder == "/") return path.starts_with('/');
+  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 }  // namespace
@@ -280,10 +316,21 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
     if (usersWork && !state_.AskBeforeOverwrite) return SaveOutcome::kKept;
     if (state_.AskBeforeOverwrite && (!own || usersWork)) {
       roles_.prompts.Beep(core::kBeepWarning);
-      const core::DialogAnswer answer = roles_.prompts.Ask(
-          "The file was changed from another way.\r\nAre you sure you want to overwrite?",
-          Buttons::YesNo);
+      const core::DialogAnswer answer =
+          roles_.prompts.Ask(std::string(kOverwriteQuestion), Buttons::YesNo);
       if (answer != kAnswerYes) return SaveOutcome::kDeclined;
+    }
+  }
+
+  // A file at the default map path that the document did not read (a map whose src
+  // names another picture, a page or text of the user's) holds work that this save would
+  // drop: asked about as the batch asks, whatever Stop on Error says.
+  if (!inBatch && state_.MapPath.empty() && target != mapHeld_ && files_.FileExists(target)) {
+    const std::optional<std::string> existing = files_.ReadText(target);
+    if (existing && (HoldsUsersWork(ReadMapText(*existing)) || HoldsNoMap(*existing))) {
+      roles_.prompts.Beep(core::kBeepWarning);
+      if (roles_.prompts.Ask(std::string(kOverwriteQuestion), Buttons::YesNo) != kAnswerYes)
+        return SaveOutcome::kDeclined;
     }
   }
 
@@ -304,6 +351,7 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
     Report("The map could not be saved to \"" + target + "\": " + error);
     return SaveOutcome::kFailed;
   }
+  mapHeld_ = target;
   model_.LetChanged(false);
   roles_.commands.StateChanged();
   return SaveOutcome::kWritten;
@@ -340,7 +388,7 @@ DropKind Document::KindOfDrop(const std::string& path) const {
   const bool image = MatchesPatterns(path, kImagePatterns);
   if (!image && !IsMapFile(path)) return DropKind::kNone;
   const std::string head = files_.ReadStart(path, core::kPictureHeadBytes);
-  if (image) return core::LooksLikePicture(head) ? DropKind::kImage : DropKind::kNone;
+  if (image) return core::LooksLikeReadPicture(head) ? DropKind::kImage : DropKind::kNone;
   // The map's image is the one the loader would open; its img tag stands in the head of
   // any map this program writes.
   const MapContent map = ReadMapText(head);
@@ -370,6 +418,16 @@ core::DialogAnswer Document::ConfirmSaveChanges() {
   return answer;
 }
 
+bool Document::ConfirmReplaceContours() {
+  const std::vector<engine::ContourTitle>& titles = model_.Titles();
+  const bool usersWork = std::any_of(titles.begin(), titles.end(), [](const engine::ContourTitle& t) {
+    return !t.title.empty() || !t.own.Empty();
+  });
+  if (!usersWork) return true;
+  roles_.prompts.Beep(core::kBeepWarning);
+  return roles_.prompts.Ask(std::string(kReplaceQuestion), Buttons::YesNo) == kAnswerYes;
+}
+
 void Document::OpenFile() {
   if (ConfirmSaveChanges() == kAnswerCancel) return;
   dialog_.FileFlags =
@@ -385,10 +443,13 @@ void Document::OpenFile() {
   const std::string chosen = dialog_.FileName;
   // The image filter opens an image, the HTML filter a map; under All Files the name
   // decides. A name typed into the dialog is not held to the filter, so a map's name
-  // that is no image's opens as a map under any filter.
+  // that is no image's opens as a map under any filter, and a picture, which the loader
+  // knows by its content, opens as a picture whatever its name.
+  const bool picture = core::LooksLikePicture(files_.ReadStart(chosen, core::kPictureHeadBytes));
   const bool mapName = IsMapFile(chosen) && !MatchesPatterns(chosen, kImagePatterns);
   const bool image =
-      !mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen)));
+      picture ||
+      (!mapName && (dialog_.FilterIndex == 1 || (dialog_.FilterIndex != 2 && !IsMapFile(chosen))));
   if (image) {
     state_.ImagePath = chosen;
     state_.MapPath.clear();
@@ -472,7 +533,10 @@ bool Document::LoadImageFile(bool keepScroll) {
     runs_.ReshowImage();
     return true;
   }
-  if (!files_.FileExists(state_.ImagePath)) return false;
+  if (!files_.FileExists(state_.ImagePath)) {
+    TellPictureNotFound();
+    return false;
+  }
   core::RgbImage image;
   std::string message;
   if (!images_.LoadPicture(state_.ImagePath, image, message)) {
@@ -487,9 +551,25 @@ bool Document::LoadImageFile(bool keepScroll) {
   return true;
 }
 
+void Document::TellPictureNotFound() {
+  if (mapWithoutPicture_.empty()) return;
+  const std::string map = std::exchange(mapWithoutPicture_, std::string());
+  // The recent files hold what opens: the map leaves them as a file that is gone does,
+  // so that the next start does not open it again to nothing.
+  std::vector<std::string> recent = model_.RecentFiles();
+  const auto listed = std::find(recent.begin(), recent.end(), map);
+  if (listed != recent.end()) {
+    recent.erase(listed);
+    model_.LetRecentFiles(std::move(recent));
+  }
+  Report("The map \"" + map + "\" shows the picture \"" + state_.ImagePath + "\", which was not found.");
+}
+
 void Document::LoadImageMapFile() {
   state_.ImageSrc.clear();
   state_.KeptAreas.clear();
+  mapHeld_.clear();
+  mapWithoutPicture_.clear();
   std::string path = state_.MapPath;
   std::optional<std::string> requiredSrc;
   // A folder at the map path is no missing map: reading it says why it cannot be read.
@@ -505,19 +585,25 @@ void Document::LoadImageMapFile() {
     if (!unreadable.empty()) Report("Cannot read the map \"" + path + "\": " + unreadable + ".");
     return;
   }
-  const MapContent map = ReadMapText(*text, requiredSrc);
+  // A relative src names a picture from the folder of the map that holds it, as a
+  // browser reads it, also when the map was found beside the picture.
+  const std::string folder = FolderOf(path);
+  const MapContent map = ReadMapText(*text, requiredSrc, folder);
   if (!map.hasImage || map.usemap.empty()) return;
   state_.ImageSrc = map.src;
   // The src is a URL of the image's path; maps of earlier versions named the path as
   // it stands.
-  const std::string folder = FolderOf(state_.MapPath);
   state_.ImagePath = common::ResolveRelativePath(PathOfSrc(map.src), folder);
   if (!files_.FileExists(state_.ImagePath)) {
     const std::string asWritten = common::ResolveRelativePath(map.src, folder);
     if (files_.FileExists(asWritten)) state_.ImagePath = asWritten;
   }
-  if (!files_.FileExists(state_.ImagePath)) return;
+  if (!files_.FileExists(state_.ImagePath)) {
+    mapWithoutPicture_ = path;
+    return;
+  }
   if (!map.hasMapBlock) return;
+  mapHeld_ = path;
   state_.KeptAreas = map.keptAreas;
 
   const std::size_t n = map.polygons.size();
@@ -566,6 +652,37 @@ std::string Document::InitialFolder(const std::string& path) const {
   return !folder.empty() && files_.DirExists(folder) ? folder : std::string();
 }
 
+Document::BatchTarget Document::CheckBatchTarget(const std::string& target) {
+  // A target the save refuses (a picture there, no regular file) is told by the save.
+  if (RefusedTarget(target)) return BatchTarget::kSave;
+  // A link may lead anywhere; the batch writes only beside its pictures.
+  if (files_.IsLink(target)) {
+    const std::string folder = FolderOf(state_.ImagePath);
+    const std::optional<std::string> real = files_.RealPath(target);
+    const std::optional<std::string> realFolder = files_.RealPath(folder.empty() ? "." : folder);
+    if (!real || !realFolder || !LiesWithin(*real, *realFolder)) return BatchTarget::kLinkOut;
+  }
+  if (!files_.FileExists(target)) return BatchTarget::kSave;
+  std::string unreadable;
+  const std::optional<std::string> text = files_.ReadText(target, &unreadable);
+  if (!text) {
+    Report("The map was not saved: \"" + target + "\" cannot be read: " + unreadable + ".");
+    return BatchTarget::kUnreadable;
+  }
+  return HoldsNoMap(*text) ? BatchTarget::kHoldsNoMap : BatchTarget::kSave;
+}
+
+bool Document::HoldsNoMap(const std::string& text) const {
+  // A map this program wrote (also one without areas, or an empty file) or any page
+  // whose image names a map of areas is a map; anything else is the user's page or text.
+  const std::string name = FileNameOf(state_.ImagePath);
+  const std::string src = state_.ImageSrc.empty() ? SrcOfPath(state_.ImagePath) : state_.ImageSrc;
+  if (IsOwnMap(text, MapHeaderLine(src, name)) || IsOwnMap(text, OldMapHeaderLine(src, name)))
+    return false;
+  const MapContent map = ReadMapText(text);
+  return !(map.hasImage && !map.usemap.empty() && map.hasMapBlock);
+}
+
 Document::BatchResult Document::RunBatch() {
   BatchResult outcome;
   if (ConfirmSaveChanges() == kAnswerCancel) return outcome;
@@ -595,7 +712,10 @@ Document::BatchResult Document::RunBatch() {
 
   for (std::int32_t i = 0; i < dialog_.FileCount(); ++i) {
     state_.ImagePath = dialog_.FileAt(i);
-    if (files_.FileExists(state_.ImagePath)) {
+    if (!files_.FileExists(state_.ImagePath)) {
+      // Moved or deleted since it was chosen: named at the end.
+      outcome.skipped.push_back(state_.ImagePath);
+    } else {
       model_.ResetContours();
       state_.MapPath = DefaultMapPath(state_.ImagePath);
       state_.ImageSrc.clear();
@@ -603,17 +723,24 @@ Document::BatchResult Document::RunBatch() {
       // A picture that cannot be read adds nothing, like a missing file.
       if (!LoadImageFile(false)) {
         ++outcome.unreadable;
+        outcome.skipped.push_back(state_.ImagePath);
       } else {
         runs_.CreateWholeImageContours();
         if (state_.BatchRunning) {
           ++processed;
           if (state_.SeparateFiles) {
             const std::size_t reported = failures.size();
-            const SaveOutcome saved = WriteMap(true);
-            if (saved == SaveOutcome::kWritten) {
+            const std::string target = DefaultMapPath(state_.ImagePath);
+            const BatchTarget found = CheckBatchTarget(target);
+            const SaveOutcome saved = found == BatchTarget::kSave ? WriteMap(true) : SaveOutcome::kKept;
+            if (found == BatchTarget::kHoldsNoMap) {
+              outcome.pagesKept.push_back(target);
+            } else if (found == BatchTarget::kLinkOut) {
+              outcome.linksKept.push_back(target);
+            } else if (saved == SaveOutcome::kWritten) {
               ++outcome.mapsWritten;
-            } else if (saved == SaveOutcome::kKept) {
-              outcome.mapsKept.push_back(DefaultMapPath(state_.ImagePath));
+            } else if (saved == SaveOutcome::kKept && found == BatchTarget::kSave) {
+              outcome.mapsKept.push_back(target);
             } else if (failures.size() > reported) {
               ++outcome.mapsFailed;
             }
@@ -638,13 +765,9 @@ Document::BatchResult Document::RunBatch() {
     }
   }
   run.HideProgress(engine::kProgressBatch);
-  roles_.status.SetStatusText(engine::StatusField::Progress1, BatchEndText(processed, outcome.mapsKept));
+  roles_.status.SetStatusText(engine::StatusField::Progress1, BatchEndText(processed, outcome));
   runs_.EndBatch();
-  if (!failures.empty()) {
-    std::string text;
-    for (const std::string& f : failures) text += (text.empty() ? "" : "\r\n") + f;
-    roles_.prompts.ShowError(text);
-  }
+  if (!failures.empty()) roles_.prompts.ShowErrors(failures);
   roles_.prompts.Beep(core::kBeepInformation);
   state_.BatchRunning = false;
   outcome.processed = processed;

@@ -70,6 +70,10 @@ class Document {
   void OpenRecentFile(int index);
   // kAnswerNone when nothing is unsaved, else the button: Yes (after saving), No, Cancel.
   core::DialogAnswer ConfirmSaveChanges();
+  // Before a trace replaces the contours (File > Create Contour, a click of Create from
+  // Point): when they hold what no trace gives back (a title, a link of their own,
+  // attributes a map gave them), asks whether to replace them. True to go on.
+  bool ConfirmReplaceContours();
   // Puts path first in the recent files and opens it (UpdateRecentFilesMenu).
   void RememberAndOpen(const std::string& path);
   // A map path becomes MapPath, any other ImagePath with its default map path.
@@ -77,7 +81,8 @@ class Document {
   // Empties the document and loads the map and the image of the paths (NewDocument).
   void LoadDocument();
   // keepScroll: show the work picture again. Otherwise load ImagePath; a picture that
-  // cannot be read is reported and leaves an empty document. True when shown.
+  // cannot be read is reported and leaves an empty document, and so is the picture of a
+  // map that is not there (the map then leaves the recent files). True when shown.
   bool LoadImageFile(bool keepScroll);
   void LoadImageMapFile();
   // A dropped file's kind: by its name, as every way in takes it, and then by its first
@@ -97,11 +102,25 @@ class Document {
     // Separate maps left as they were because they hold the user's work (titles,
     // links, areas of their own) and no question was to be asked.
     std::vector<std::string> mapsKept;
+    // Files at a map's place that a batch never replaces, whatever Stop on Error: one
+    // that holds no image map (a page of the user's, a text), and a link that leads
+    // out of its picture's folder (as an unpacked archive may hold).
+    std::vector<std::string> pagesKept;
+    std::vector<std::string> linksKept;
+    // The pictures not traced, in the order chosen: missing (moved or deleted after
+    // they were chosen) or unreadable.
+    std::vector<std::string> skipped;
   };
   BatchResult RunBatch();
 
  private:
   enum class SaveOutcome { kWritten, kDeclined, kKept, kFailed };
+  // What a batch finds at a map's place before the save: a file the save may take (or
+  // refuses itself, saying why), one the batch keeps, or one it cannot look into.
+  enum class BatchTarget { kSave, kHoldsNoMap, kLinkOut, kUnreadable };
+  BatchTarget CheckBatchTarget(const std::string& target);
+  // Whether a file's text is the user's page or text rather than an image map.
+  bool HoldsNoMap(const std::string& text) const;
   // The save; in a batch, a map that holds the user's work is asked about (Stop on
   // Error) or kept.
   SaveOutcome WriteMap(bool inBatch);
@@ -112,6 +131,8 @@ class Document {
   void MoveRecentFileFirst(int index, bool reload);
   // Shows a failure, or during a batch gathers it for one message at the end.
   void Report(const std::string& failure);
+  // The picture of the map just read is not there: says which, once.
+  void TellPictureNotFound();
 
   DocumentModel& model_;
   DocumentState& state_;
@@ -124,6 +145,12 @@ class Document {
   // Set during a batch: pictures that cannot be read and maps that cannot be saved
   // are gathered instead of shown one box at a time.
   std::vector<std::string>* batchFailures_ = nullptr;
+
+  // The map file the contours were read from or last saved to, "" when none: a save to
+  // the default map path over any other map that holds the user's work asks first.
+  std::string mapHeld_;
+  // The map the reader took whose picture is not there, until LoadImageFile tells it.
+  std::string mapWithoutPicture_;
 };
 
 }  // namespace morvane::document

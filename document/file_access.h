@@ -33,6 +33,11 @@ class FileSystem {
   // Whether WriteFileAtomic would take the path (a regular file or none, not read-only,
   // in a folder that can be written), asked before any question; error says why not.
   virtual bool CanReplace(const std::string& path, std::string& error) const = 0;
+  // Whether the path itself is a symbolic link (whatever it leads to).
+  virtual bool IsLink(const std::string& path) const = 0;
+  // The path as a full path with its links, "." and ".." resolved; nothing when it
+  // leads nowhere.
+  virtual std::optional<std::string> RealPath(const std::string& path) const = 0;
 };
 
 class ImageSource {

@@ -12,7 +12,7 @@ namespace {
 std::string WhyUnreadable(const std::string& path, const std::string& readError) {
   if (core::IsFolder(path)) return "it is a folder, not a file";
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) return "it is not a regular file";
+  if (core::StatPath(path, info) == 0 && !S_ISREG(info.st_mode)) return "it is not a regular file";
   // The reason without the path in front: the caller names the file its own way.
   const std::string prefix = path + ": ";
   return readError.starts_with(prefix) ? readError.substr(prefix.size()) : readError;
@@ -46,6 +46,15 @@ bool LocalFileSystem::WriteFileAtomic(const std::string& path, std::string_view 
 
 bool LocalFileSystem::CanReplace(const std::string& path, std::string& error) const {
   return core::CanReplaceFile(path, &error);
+}
+
+bool LocalFileSystem::IsLink(const std::string& path) const {
+  struct stat info {};
+  return !path.empty() && core::StatPath(path, info, false) == 0 && S_ISLNK(info.st_mode);
+}
+
+std::optional<std::string> LocalFileSystem::RealPath(const std::string& path) const {
+  return core::RealPath(path);
 }
 
 }  // namespace morvane::document

@@ -15,6 +15,8 @@ class LocalFileSystem : public FileSystem {
   std::string ReadStart(const std::string& path, std::size_t count) const override;
   bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) override;
   bool CanReplace(const std::string& path, std::string& error) const override;
+  bool IsLink(const std::string& path) const override;
+  std::optional<std::string> RealPath(const std::string& path) const override;
 };
 
 }  // namespace morvane::document

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "common/file_helpers.h"
 #include "common/text_helpers.h"
 #include "platform/core/text_codec.h"
 
@@ -504,7 +505,8 @@ int HexValue(char c) {
 
 }  // namespace
 
-MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc) {
+MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc,
+                       std::string_view srcFolder) {
   MapContent content;
   HtmlTag tag;
   bool found = false;
@@ -515,7 +517,7 @@ MapContent ReadMapText(std::string_view text, const std::optional<std::string>& 
       continue;
     }
     const std::optional<std::string> src = tag.Attribute("src");
-    found = src && (*src == *requiredSrc || PathOfSrc(*src) == *requiredSrc);
+    found = src && SrcNamesPath(*src, *requiredSrc, srcFolder);
   }
   if (!found) return content;
   content.hasImage = true;
@@ -673,6 +675,13 @@ std::string PathOfSrc(std::string_view src) {
     }
   }
   return path;
+}
+
+bool SrcNamesPath(std::string_view src, std::string_view path, std::string_view folder) {
+  for (const std::string& named : {std::string(src), PathOfSrc(src)}) {
+    if (named == path || common::ResolveRelativePath(named, folder) == path) return true;
+  }
+  return false;
 }
 
 }  // namespace morvane::document

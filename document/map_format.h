@@ -124,13 +124,13 @@ struct MapContent {
 };
 
 // Reads a map's text (UTF-8). With requiredSrc, a path, only an img tag whose src names
-// it, as written or as a URL (SrcOfPath), counts. The map is the first map tag whose name is the usemap
-// value without its
-// "#" (letter case aside); its areas run to the first "</map>" after it. An area is a
-// contour when its shape is "polygon" or "poly" (any case, as browsers read it) and its
-// coords are an even number of whole numbers (y from 0) within 32 bits; other areas
-// are kept as they stand.
-MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc = {});
+// it (SrcNamesPath; a relative src from srcFolder, the map's folder) counts. The map is
+// the first map tag whose name is the usemap value without its "#" (letter case aside);
+// its areas run to the first "</map>" after it. An area is a contour when its shape is
+// "polygon" or "poly" (any case, as browsers read it) and its coords are an even number
+// of whole numbers (y from 0) within 32 bits; other areas are kept as they stand.
+MapContent ReadMapText(std::string_view text, const std::optional<std::string>& requiredSrc = {},
+                       std::string_view srcFolder = {});
 
 // Whether a map holds what a trace of its image would not write back: a title, a link
 // of an area's own, an attribute or an area the program does not write.
@@ -156,6 +156,9 @@ std::string SrcOfPath(std::string_view path);
 // The path a src names: percent-escapes decoded. A src that decodes to no path of its
 // own (a bare "%" is left as it is) reads as written.
 std::string PathOfSrc(std::string_view src);
+// Whether a src names the path, as written or as a URL (PathOfSrc); a relative src is
+// taken from folder, the folder of the map that holds it, as a browser takes it.
+bool SrcNamesPath(std::string_view src, std::string_view path, std::string_view folder);
 
 // The contour number of an href that is exactly "#" and one to nine digits, as this
 // program writes them; nothing for any other link, which is the area's own.

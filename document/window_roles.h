@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/window_roles.h"
 #include "platform/core/message_box.h"
@@ -27,6 +28,12 @@ class Prompts {
   virtual void Beep(core::BeepType type) = 0;
   virtual core::DialogAnswer Ask(const std::string& text, Buttons buttons) = 0;
   virtual void ShowError(const std::string& text) = 0;
+  // Failures gathered for one message, one to a line.
+  virtual void ShowErrors(const std::vector<std::string>& failures) {
+    std::string text;
+    for (std::size_t k = 0; k < failures.size(); ++k) text += (k == 0 ? "" : "\r\n") + failures[k];
+    ShowError(text);
+  }
 };
 
 // The main window's caption.

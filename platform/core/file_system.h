@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -8,7 +11,19 @@
 
 namespace morvane::core {
 
-// Paths are UTF-8 texts with "/" between folders.
+// Paths are UTF-8 texts with "/" between folders. Every function here takes a path of
+// any length: one longer than the system takes in one call (PATH_MAX) is reached through
+// its folders in steps, so a file in a deep folder is found, read and written as any other.
+
+// open(2) and stat(2) (lstat(2) when followLinks is false) of a path of any length;
+// they answer as those calls do, -1 with errno set on failure.
+int OpenPath(const std::string& path, int flags, mode_t mode = 0);
+int StatPath(const std::string& path, struct stat& info, bool followLinks = true);
+
+// The path as a full path with every link, "." and ".." resolved (realpath(3), for a path
+// of any length); nothing, with errno set, when a part of it is missing or cannot be
+// reached, or its links loop.
+std::optional<std::string> RealPath(const std::string& path);
 
 // True for an existing file that is not a folder (links are followed). Never throws.
 bool IsFile(const std::string& path);
@@ -38,16 +53,23 @@ enum class ReadOnlyFiles { kRefuse, kReplace };
 
 // Replaces the file's bytes so that a reader sees either the old file or the new one,
 // never a part: the bytes go to an unnamed temporary file in the target's folder, are
-// flushed to disk, given a name and renamed over the target at once, so a kill leaves
-// nothing behind (and the next save removes what a killed writer left in the moment
-// between). An existing file keeps its permissions; a link is followed to the regular
-// file it names. Only a regular file (or none) is replaced: a device, a pipe, a
-// folder, a dangling link or a link loop is refused with "is not a regular file". A
-// file-size limit gives an error, not the death of the process. On failure the old
-// file is untouched, no temporary file stays, false is returned and error receives
-// the reason.
+// flushed to disk, given a name (TemporaryNamePrefix, then the writer's process id) and
+// renamed over the target at once, so a kill leaves nothing behind (and the next save
+// removes what a killed writer left in the moment between). An existing file keeps its
+// permissions; a link is followed to the regular file it names. Only a regular file (or
+// none) is replaced: a device, a pipe, a folder, a dangling link or a link loop is
+// refused with "is not a regular file". A file-size limit gives an error, not the death
+// of the process. On failure the old file is untouched, no temporary file stays, false
+// is returned and error receives the reason.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr,
                      ReadOnlyFiles readOnly = ReadOnlyFiles::kRefuse);
+
+// How the name of every temporary file of a save of the file named targetName begins:
+// "." and the name, cut where needed so that the whole temporary name stays within the
+// longest name a folder takes (NAME_MAX) whatever the target's length, and ".". The
+// process id, two numbers and ".tmp" follow it, at most kTemporaryNameTail bytes.
+std::string TemporaryNamePrefix(std::string_view targetName);
+inline constexpr std::size_t kTemporaryNameTail = 36;
 
 // Whether WriteFileAtomic would take the path, checked without writing: false, with
 // error set as it would be, for a target it refuses or a folder that is missing or

@@ -1,6 +1,7 @@
 #include "platform/core/palette.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace morvane::core {
 
@@ -8,11 +9,10 @@ int NearestVgaIndex(std::uint32_t rgb) {
   const int r = static_cast<int>((rgb >> 16) & 0xff);
   const int g = static_cast<int>((rgb >> 8) & 0xff);
   const int b = static_cast<int>(rgb & 0xff);
-  const std::uint32_t* palette = kVgaPalette.data();
   int best = 0;
   int bestDistance = 1 << 30;
   for (int i = 0; i < static_cast<int>(kVgaPalette.size()); ++i) {
-    const std::uint32_t c = palette[i];
+    const std::uint32_t c = kVgaPalette[static_cast<std::size_t>(i)];
     const int dr = r - static_cast<int>((c >> 16) & 0xff);
     const int dg = g - static_cast<int>((c >> 8) & 0xff);
     const int db = b - static_cast<int>(c & 0xff);
@@ -27,56 +27,20 @@ int NearestVgaIndex(std::uint32_t rgb) {
 
 namespace {
 
-using Cells = VgaCellTable;
-
-constexpr int kCellSide = 256 / kVgaCellsPerAxis;
-
-int Channel(int index, int axis) {
-  return static_cast<int>((kVgaPalette[static_cast<std::size_t>(index)] >> (16 - 8 * axis)) & 0xFFu);
-}
-
-// Palette indices in ascending order.
-struct Indices {
-  std::array<std::uint8_t, 16> index{};
-  int count = 0;
-};
-
-// Of the indices given, those that can be nearest to some colour of the box from lo
-// with sides `side` long: one whose least squared distance to the box exceeds another's
-// greatest is farther from every colour in it, so it never wins, not even a tie. The
-// 16 tests over these alone answer as over all 16, in the box and in any box inside it.
-Indices Contenders(const Indices& among, const int (&lo)[3], int side) {
-  std::array<int, 16> least{}, most{};
-  int bound = 1 << 30;
-  for (int k = 0; k < among.count; ++k) {
-    const int i = among.index[static_cast<std::size_t>(k)];
-    for (int axis = 0; axis < 3; ++axis) {
-      const int c = Channel(i, axis);
-      const int nearest = std::clamp(c, lo[axis], lo[axis] + side - 1);
-      const int farthest = std::max(c - lo[axis], lo[axis] + side - 1 - c);
-      least[static_cast<std::size_t>(k)] += (nearest - c) * (nearest - c);
-      most[static_cast<std::size_t>(k)] += farthest * farthest;
-    }
-    bound = std::min(bound, most[static_cast<std::size_t>(k)]);
-  }
-  Indices kept;
-  for (int k = 0; k < among.count; ++k) {
-    if (least[static_cast<std::size_t>(k)] <= bound) {
-      kept.index[static_cast<std::size_t>(kept.count++)] = among.index[static_cast<std::size_t>(k)];
-    }
-  }
-  return kept;
-}
-
-// NearestVgaIndex's answer, by the distance tests of the contenders only.
-int NearestAmong(const Indices& contenders, const int (&rgb)[3]) {
+// Index of the colour nearest to rgb among those of the set (bit i for index i), by the
+// same distance and tie rule as NearestVgaIndex.
+int NearestAmong(std::uint32_t rgb, std::uint16_t set) {
   int best = 0;
   int bestDistance = 1 << 30;
-  for (int k = 0; k < contenders.count; ++k) {
-    const int i = contenders.index[static_cast<std::size_t>(k)];
+  // In ascending order of index, so that ties go to the lower one.
+  for (unsigned rest = set; rest != 0; rest &= rest - 1) {
+    const int i = std::countr_zero(rest);
+    const std::uint32_t c = kVgaPalette[static_cast<std::size_t>(i)];
     int d = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-      d += (rgb[axis] - Channel(i, axis)) * (rgb[axis] - Channel(i, axis));
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int delta =
+          static_cast<int>((rgb >> shift) & 0xffu) - static_cast<int>((c >> shift) & 0xffu);
+      d += delta * delta;
     }
     if (d < bestDistance) {
       bestDistance = d;
@@ -86,99 +50,71 @@ int NearestAmong(const Indices& contenders, const int (&rgb)[3]) {
   return best;
 }
 
-// The sets of contenders of the mixed cells, each once, by code less kVgaFirstMixed.
-// A few dozen sets occur; were there ever more than the codes, the last would stand
-// for all 16.
-struct MixedSets {
-  std::array<std::uint16_t, 256 - kVgaFirstMixed> contenders{};
-  int count = 0;
-  std::uint8_t CodeOf(const Indices& set) {
-    std::uint16_t bits = 0;
-    for (int k = 0; k < set.count; ++k) {
-      bits = static_cast<std::uint16_t>(bits | (1u << set.index[static_cast<std::size_t>(k)]));
-    }
-    int code = 0;
-    while (code < count && contenders[static_cast<std::size_t>(code)] != bits) {
-      ++code;
-    }
-    if (code == count) {
-      if (count == static_cast<int>(contenders.size()) - 1) {
-        contenders[static_cast<std::size_t>(count)] = 0xFFFF;
-        return static_cast<std::uint8_t>(kVgaFirstMixed + count);
-      }
-      contenders[static_cast<std::size_t>(count++)] = bits;
-    }
-    return static_cast<std::uint8_t>(kVgaFirstMixed + code);
-  }
+struct CellTables {
+  std::array<std::uint8_t, kVgaCellCount> nearest{};
+  std::array<std::uint16_t, kVgaCellCount> candidates{};
 };
 
-MixedSets& TheMixedSets() {
-  static MixedSets sets;
-  return sets;
-}
-
-// Settles the cells of the box of n x n x n cells from cell (r, g, b). The colours
-// that NearestVgaIndex sends to one index form a convex region: each is nearer to its
-// colour than to every other (strictly so to a lower index, for the ties), and each
-// such condition is linear in the colour, so the region is an intersection of
-// half-spaces. A box whose eight corners lie in one region therefore lies in it whole,
-// every colour inside included; so does a box with one contender. Any other box is
-// halved down to single cells, and a cell whose corners differ stays mixed, with the
-// code of its contenders.
-void SettleBox(Cells& cells, MixedSets& mixed, const Indices& among, int r, int g, int b, int n) {
-  const int lo[3] = {r * kCellSide, g * kCellSide, b * kCellSide};
-  const int span = n * kCellSide - 1;
-  const Indices contenders = Contenders(among, lo, span + 1);
-  const auto cornerIndex = [&](int k) {
-    const int corner[3] = {lo[0] + (k & 1) * span, lo[1] + ((k >> 1) & 1) * span,
-                           lo[2] + ((k >> 2) & 1) * span};
-    return NearestAmong(contenders, corner);
-  };
-  const int first = contenders.count == 1 ? contenders.index[0] : cornerIndex(0);
-  bool whole = true;
-  for (int k = 1; k < 8 && whole && contenders.count > 1; ++k) {
-    whole = cornerIndex(k) == first;
-  }
-  if (whole || n == 1) {
-    const auto value = whole ? static_cast<std::uint8_t>(first) : mixed.CodeOf(contenders);
-    for (int i = r; i < r + n; ++i) {
-      for (int j = g; j < g + n; ++j) {
-        const auto start = static_cast<std::size_t>((i * kVgaCellsPerAxis + j) * kVgaCellsPerAxis + b);
-        std::fill_n(cells.begin() + static_cast<std::ptrdiff_t>(start), n, value);
+const CellTables& Cells() {
+  static const CellTables tables = [] {
+    CellTables t;
+    // An index may be nearest somewhere in a cell only when its distance to the cell is
+    // not more than another's to the cell's farthest colour. Both distances add up over
+    // the channels, from the squares of each channel's nearest and farthest gaps
+    // between the index's colour and the cell's 8 values on that channel.
+    constexpr std::size_t kColours = kVgaPalette.size();
+    using Gaps = std::array<std::array<int, kColours>, 32>;  // [cell on the channel][index]
+    std::array<Gaps, 3> nearGap{}, farGap{};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      for (int cell = 0; cell < 32; ++cell) {
+        const int lo = cell * 8, hi = lo + 7;
+        for (std::size_t i = 0; i < kColours; ++i) {
+          const int v = static_cast<int>((kVgaPalette[i] >> (16 - 8 * channel)) & 0xffu);
+          const int near = v < lo ? lo - v : v > hi ? v - hi : 0;
+          const int far = std::max(v - lo, hi - v);
+          nearGap[channel][static_cast<std::size_t>(cell)][i] = near * near;
+          farGap[channel][static_cast<std::size_t>(cell)][i] = far * far;
+        }
       }
     }
-    return;
-  }
-  const int half = n / 2;
-  for (int k = 0; k < 8; ++k) {
-    SettleBox(cells, mixed, contenders, r + (k & 1) * half, g + ((k >> 1) & 1) * half,
-              b + ((k >> 2) & 1) * half, half);
-  }
+    for (std::uint32_t c = 0; c < kVgaCellCount; ++c) {
+      const std::size_t r = (c >> 10) & 31u, g = (c >> 5) & 31u, b = c & 31u;
+      std::array<int, kColours> toCell{};
+      int leastToFarthest = 1 << 30;
+      for (std::size_t i = 0; i < kColours; ++i) {
+        toCell[i] = nearGap[0][r][i] + nearGap[1][g][i] + nearGap[2][b][i];
+        leastToFarthest = std::min(leastToFarthest, farGap[0][r][i] + farGap[1][g][i] + farGap[2][b][i]);
+      }
+      std::uint16_t set = 0;
+      for (std::size_t i = 0; i < kColours; ++i) {
+        set = static_cast<std::uint16_t>(set | (toCell[i] <= leastToFarthest ? 1u << i : 0u));
+      }
+      // The cell's lowest colour; it spans 8 values on each channel.
+      const auto low = static_cast<std::uint32_t>((r << 19) | (g << 11) | (b << 3));
+      // The eight corners, each nearest to one of the set: where they agree, the
+      // whole cell lies in that index's region.
+      const int first = NearestAmong(low, set);
+      bool agree = true;
+      for (std::uint32_t k = 1; k < 8 && agree && !std::has_single_bit(set); ++k) {
+        const std::uint32_t corner = low + ((k & 4u) != 0 ? 0x70000u : 0) +
+                                     ((k & 2u) != 0 ? 0x700u : 0) + ((k & 1u) != 0 ? 0x7u : 0);
+        agree = NearestAmong(corner, set) == first;
+      }
+      t.nearest[c] = agree ? static_cast<std::uint8_t>(first) : kMixedCell;
+      t.candidates[c] = agree ? static_cast<std::uint16_t>(1u << first) : set;
+    }
+    return t;
+  }();
+  return tables;
 }
 
 }  // namespace
 
-const Cells& VgaCells() {
-  static const Cells cells = [] {
-    Cells built{};
-    Indices all;
-    for (std::size_t i = 0; i < kVgaPalette.size(); ++i) {
-      all.index[static_cast<std::size_t>(all.count++)] = static_cast<std::uint8_t>(i);
-    }
-    SettleBox(built, TheMixedSets(), all, 0, 0, 0, kVgaCellsPerAxis);
-    return built;
-  }();
-  return cells;
-}
+const std::array<std::uint8_t, kVgaCellCount>& VgaCells() { return Cells().nearest; }
 
-std::uint16_t VgaMixedContenders(std::uint8_t code) {
-  VgaCells();
-  return code < kVgaFirstMixed
-             ? std::uint16_t{0}
-             : TheMixedSets().contenders[static_cast<std::size_t>(code - kVgaFirstMixed)];
-}
+const std::array<std::uint16_t, kVgaCellCount>& VgaCellCandidates() { return Cells().candidates; }
 
-VgaConverter::VgaConverter() : cells_(VgaCells().data()) {
+VgaConverter::VgaConverter() : cells_(VgaCells()) {
   // An entry that no masked colour can equal, so the first lookup of every slot misses.
   cache_.fill(Entry{0xffffffffu, 0});
 }

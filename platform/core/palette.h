@@ -15,37 +15,41 @@ inline constexpr std::array<std::uint32_t, 16> kVgaPalette = {
 // by squared RGB distance; ties go to the lower index.
 int NearestVgaIndex(std::uint32_t rgb);
 
-// The colour cube cut into 32 x 32 x 32 cells of 8 x 8 x 8 colours, cell
-// (r / 8, g / 8, b / 8) at (r / 8) * 1024 + (g / 8) * 32 + b / 8. A cell holds the
-// palette index that NearestVgaIndex gives every colour in it (below kVgaFirstMixed),
-// or where they differ a mixed cell's code: VgaMixedContenders(code) has a bit for
-// every index that may be nearest to a colour of the cell, two at least; no other is
-// nearest to any. Built once, on the first call.
-inline constexpr int kVgaCellsPerAxis = 32;
-inline constexpr std::uint8_t kVgaFirstMixed = 16;
-using VgaCellTable =
-    std::array<std::uint8_t, std::size_t{kVgaCellsPerAxis} * kVgaCellsPerAxis * kVgaCellsPerAxis>;
-const VgaCellTable& VgaCells();
-std::uint16_t VgaMixedContenders(std::uint8_t code);
-
-inline std::size_t VgaCellOf(std::uint32_t rgb) {
+// The colours split into 32 x 32 x 32 cells of 8 x 8 x 8 by the top five bits of each
+// channel: VgaCellOf gives a colour's cell, VgaCells each cell's nearest palette index,
+// or kMixedCell where the cell's colours have different ones. Each index's region (ties
+// to the lower index) is an intersection of half-spaces, so convex: a cell whose eight
+// corners agree lies wholly inside one region. Most cells do; a photo's colours are
+// settled by one lookup instead of 16 distance tests. The tables are made once, on
+// first use.
+inline constexpr std::uint8_t kMixedCell = 0xFF;
+inline constexpr std::size_t kVgaCellCount = std::size_t{1} << 15;
+inline std::uint32_t VgaCellOf(std::uint32_t rgb) {
   return ((rgb >> 9) & 0x7C00u) | ((rgb >> 6) & 0x3E0u) | ((rgb >> 3) & 0x1Fu);
 }
+const std::array<std::uint8_t, kVgaCellCount>& VgaCells();
 
-// Maps many pixels to palette indices. Most colours lie in a cell that one palette
-// colour holds whole, which settles them with one lookup. The rest lie where regions
-// meet; real pictures hold few distinct ones there, so a small direct-mapped cache in
-// front of the 16 distance tests makes such a pixel cost a lookup too. One converter
-// per pass; not shared between threads.
+// For each cell, the palette indices that may be nearest to some colour of it (bit i
+// for index i): those not farther from the cell than another index is from the cell's
+// farthest colour; one bit for a settled cell. A mixed cell mostly has two or three,
+// so whether a colour of it lies in one given index's region is mostly settled too:
+// no, where that index is not among the cell's.
+const std::array<std::uint16_t, kVgaCellCount>& VgaCellCandidates();
+
+// Maps many pixels to palette indices: the cells first, then, for a colour of a mixed
+// cell, a small direct-mapped cache in front of the 16 distance tests (real pictures
+// hold few distinct colours). One converter per pass; not shared between threads.
 class VgaConverter {
  public:
   VgaConverter();
   int IndexOf(std::uint32_t rgb) {
     rgb &= 0xffffffu;
-    const std::uint8_t settled = cells_[VgaCellOf(rgb)];
-    if (settled < kVgaFirstMixed) {
-      return settled;
-    }
+    const std::uint8_t cell = cells_[VgaCellOf(rgb)];
+    return cell != kMixedCell ? cell : IndexOfMixed(rgb);
+  }
+  // The same for a colour whose cell is mixed.
+  int IndexOfMixed(std::uint32_t rgb) {
+    rgb &= 0xffffffu;
     const std::uint32_t slot = (rgb * 2654435761u) >> (32 - kCacheBits);
     Entry& e = cache_[slot];
     if (e.rgb != rgb) {
@@ -61,7 +65,7 @@ class VgaConverter {
     std::uint32_t rgb;
     std::uint8_t index;
   };
-  const std::uint8_t* cells_;
+  const std::array<std::uint8_t, kVgaCellCount>& cells_;
   std::array<Entry, std::size_t{1} << kCacheBits> cache_;
 };
 

@@ -2,10 +2,14 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 namespace morvane::core {
 namespace {
+
+using namespace std::string_view_literals;
 
 std::uint32_t LittleEndian(std::string_view b, std::size_t at, std::size_t size) {
   if (at + size > b.size()) return 0;
@@ -16,10 +20,14 @@ std::uint32_t LittleEndian(std::string_view b, std::size_t at, std::size_t size)
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// A DIB's info header at at: a size the program reads and one plane.
-bool IsDibHeader(std::string_view b, std::size_t at) {
+// A DIB's info header at at, of a size the program knows and with one plane: read
+// (kBmp or kDib as the caller names it) or, for the 52- and 56-byte headers, kBmpV3.
+PictureFormat DibFormat(std::string_view b, std::size_t at, PictureFormat read) {
   const std::uint32_t size = LittleEndian(b, at, 4);
-  return IsDibHeaderSize(size) && LittleEndian(b, at + (size == 12 ? 8 : 12), 2) == 1;
+  const bool later = size == 52 || size == 56;
+  if (!(IsDibHeaderSize(size) || later) || LittleEndian(b, at + (size == 12 ? 8 : 12), 2) != 1)
+    return PictureFormat::kNone;
+  return later ? PictureFormat::kBmpV3 : read;
 }
 
 bool IsEmf(std::string_view b) {
@@ -43,7 +51,7 @@ PictureFormat IconFormat(std::string_view b) {
   return type == 1 ? PictureFormat::kIco : PictureFormat::kCur;
 }
 
-// P1 to P6 and the white space that ends a netpbm magic number.
+// P1 to P7 and the white space that ends a netpbm magic number.
 PictureFormat NetpbmFormat(std::string_view b) {
   if (b.size() < 3 || b[0] != 'P' || !(IsSpace(b[2]) || b[2] == '#')) return PictureFormat::kNone;
   switch (b[1]) {
@@ -53,6 +61,7 @@ PictureFormat NetpbmFormat(std::string_view b) {
     case '5': return PictureFormat::kPgm;
     case '3':
     case '6': return PictureFormat::kPpm;
+    case '7': return PictureFormat::kPam;
     default: return PictureFormat::kNone;
   }
 }
@@ -126,6 +135,63 @@ bool IsSvgText(std::string_view t) {
   }
 }
 
+// An ISO media file (HEIF, AVIF) whose file type box names an image brand, as its
+// major brand or among the compatible ones.
+bool IsHeif(std::string_view b) {
+  if (b.size() < 16 || b.substr(4, 4) != "ftyp") return false;
+  constexpr std::array<std::string_view, 13> kImageBrands = {
+      "heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "mif2", "msf1", "avif", "avis"};
+  const auto isImage = [&](std::size_t at) {
+    for (std::string_view brand : kImageBrands) {
+      if (b.substr(at, 4) == brand) return true;
+    }
+    return false;
+  };
+  if (isImage(8)) return true;
+  std::uint32_t size = 0;  // the box's, big-endian
+  for (std::size_t k = 0; k < 4; ++k) size = (size << 8) | static_cast<unsigned char>(b[k]);
+  const std::size_t end = std::min<std::size_t>(size, b.size());
+  for (std::size_t at = 16; at + 4 <= end; at += 4) {
+    if (isImage(at)) return true;
+  }
+  return false;
+}
+
+// Formats the loader does not read, each by its signature.
+PictureFormat UnreadFormat(std::string_view b) {
+  struct Signature {
+    std::string_view start;
+    PictureFormat format;
+  };
+  static constexpr Signature kSignatures[] = {
+      {"II*\0"sv, PictureFormat::kTiff},
+      {"MM\0*"sv, PictureFormat::kTiff},
+      {"II+\0"sv, PictureFormat::kTiff},
+      {"MM\0+"sv, PictureFormat::kTiff},
+      {"\0\0\0\x0CjP  \r\n\x87\n"sv, PictureFormat::kJpeg2000},
+      {"\xFF\x4F\xFF\x51"sv, PictureFormat::kJpeg2000},
+      {"\0\0\0\x0CJXL \r\n\x87\n"sv, PictureFormat::kJpegXl},
+      {"\xFF\x0A"sv, PictureFormat::kJpegXl},
+      {"8BPS\0\x01"sv, PictureFormat::kPsd},
+      {"8BPS\0\x02"sv, PictureFormat::kPsd},
+      {"qoif"sv, PictureFormat::kQoi},
+      {"icns"sv, PictureFormat::kIcns},
+      {"\x76\x2F\x31\x01"sv, PictureFormat::kExr},
+      {"#?RADIANCE"sv, PictureFormat::kHdr},
+      {"#?RGBE"sv, PictureFormat::kHdr},
+      {"gimp xcf "sv, PictureFormat::kXcf},
+      {"DDS \x7C\0\0\0"sv, PictureFormat::kDds},
+      {"\x8AMNG\r\n\x1A\n"sv, PictureFormat::kMng},
+      {"\x8BJNG\r\n\x1A\n"sv, PictureFormat::kMng},
+  };
+  for (const Signature& signature : kSignatures) {
+    if (b.starts_with(signature.start)) return signature.format;
+  }
+  if (b.starts_with("RIFF") && b.size() >= 12 && b.substr(8, 4) == "WEBP") return PictureFormat::kWebp;
+  if (IsHeif(b)) return PictureFormat::kHeif;
+  return PictureFormat::kNone;
+}
+
 // The start of a gzip stream's text, as much as its first bytes give.
 std::string Inflated(std::string_view gzip) {
   std::string out(kPictureHeadBytes, '\0');
@@ -147,13 +213,57 @@ bool IsDibHeaderSize(std::uint32_t size) {
   return size == 12 || size == 40 || size == 64 || size == 108 || size == 124;
 }
 
+bool IsReadFormat(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kGif:
+    case PictureFormat::kPng:
+    case PictureFormat::kJpeg:
+    case PictureFormat::kBmp:
+    case PictureFormat::kDib:
+    case PictureFormat::kEmf:
+    case PictureFormat::kWmf:
+    case PictureFormat::kIco:
+    case PictureFormat::kCur:
+    case PictureFormat::kPbm:
+    case PictureFormat::kPgm:
+    case PictureFormat::kPpm:
+    case PictureFormat::kXbm:
+    case PictureFormat::kXpm:
+    case PictureFormat::kSvg:
+    case PictureFormat::kSvgz: return true;
+    case PictureFormat::kNone:
+    case PictureFormat::kBmpV3:
+    case PictureFormat::kTiff:
+    case PictureFormat::kWebp:
+    case PictureFormat::kJpeg2000:
+    case PictureFormat::kJpegXl:
+    case PictureFormat::kHeif:
+    case PictureFormat::kPsd:
+    case PictureFormat::kQoi:
+    case PictureFormat::kIcns:
+    case PictureFormat::kPam:
+    case PictureFormat::kExr:
+    case PictureFormat::kHdr:
+    case PictureFormat::kXcf:
+    case PictureFormat::kDds:
+    case PictureFormat::kMng: break;
+  }
+  return false;
+}
+
 PictureFormat SniffPicture(std::string_view head) {
   if (head.size() > kPictureHeadBytes) head = head.substr(0, kPictureHeadBytes);
   if (head.starts_with("GIF87a") || head.starts_with("GIF89a")) return PictureFormat::kGif;
   if (head.starts_with("\x89PNG\r\n\x1a\n")) return PictureFormat::kPng;
   if (head.starts_with("\xFF\xD8\xFF")) return PictureFormat::kJpeg;
-  if (head.starts_with("BM") && IsDibHeader(head, 14)) return PictureFormat::kBmp;
-  if (IsDibHeader(head, 0)) return PictureFormat::kDib;
+  // Clear signatures before the formats told by their headers' values.
+  if (const PictureFormat unread = UnreadFormat(head); unread != PictureFormat::kNone) return unread;
+  if (head.starts_with("BM")) {
+    if (const PictureFormat bmp = DibFormat(head, 14, PictureFormat::kBmp); bmp != PictureFormat::kNone)
+      return bmp;
+  }
+  if (const PictureFormat dib = DibFormat(head, 0, PictureFormat::kDib); dib != PictureFormat::kNone)
+    return dib;
   if (IsEmf(head)) return PictureFormat::kEmf;
   if (IsWmf(head)) return PictureFormat::kWmf;
   if (const PictureFormat icon = IconFormat(head); icon != PictureFormat::kNone) return icon;

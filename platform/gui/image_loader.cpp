@@ -3,8 +3,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QSvgRenderer>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +15,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/core/file_system.h"
@@ -21,6 +26,7 @@
 #include "platform/gui/gif_decoder.h"
 #include "platform/gui/metafile_converter.h"
 #include "platform/gui/picture_checks.h"
+#include "platform/gui/svg_checks.h"
 
 namespace morvane::gui {
 namespace {
@@ -52,6 +58,8 @@ QImage FlattenOverWhite(QImage image) {
 
 QString OutOfMemory() { return QStringLiteral("not enough memory for the picture"); }
 
+QString CannotDecode() { return QStringLiteral("the picture cannot be decoded"); }
+
 PictureLoad Failed(const QString& name, const QString& reason) {
   return {{}, reason, QStringLiteral("Cannot load the image \"%1\": %2.").arg(name, reason)};
 }
@@ -68,7 +76,7 @@ QString TooLarge(int maxSide) {
 // A failure when the path names no regular file or one too large for any picture.
 std::optional<PictureLoad> CheckPictureFile(const std::string& path, const QString& name) {
   struct stat info {};
-  if (path.empty() || ::stat(path.c_str(), &info) != 0) {
+  if (path.empty() || core::StatPath(path, info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR || path.empty()) {
       return Failed(name, QStringLiteral("the file does not exist"));
     }
@@ -119,6 +127,53 @@ void PrepareDecoding() {
   (void)swept;
 }
 
+// libpng writes its errors straight to standard error ("libpng error: Read Error"),
+// past Qt's messages. While Qt's PNG reader looks at a picture, standard error goes to
+// a file in memory instead; what libpng said there gives a failure its reason.
+class LibpngErrors {
+ public:
+  LibpngErrors() {
+    std::fflush(stderr);
+    memory_ = ::memfd_create("morvane-libpng", MFD_CLOEXEC);
+    saved_ = memory_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0 && ::dup2(memory_, STDERR_FILENO) < 0) {
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  ~LibpngErrors() {
+    Restore();
+    if (memory_ >= 0) ::close(memory_);
+  }
+  LibpngErrors(const LibpngErrors&) = delete;
+  LibpngErrors& operator=(const LibpngErrors&) = delete;
+
+  // Standard error back as it was; the reason libpng gave for failing, if it said one.
+  std::optional<QString> Reason() {
+    Restore();
+    char said[4096];
+    const ssize_t n = memory_ < 0 ? -1 : ::pread(memory_, said, sizeof said, 0);
+    const std::string_view text(said, n > 0 ? static_cast<std::size_t>(n) : 0);
+    if (text.find("libpng error") == std::string_view::npos) return std::nullopt;
+    // A read past the end is a file cut short; anything else is damage.
+    if (text.find("libpng error: Read Error") != std::string_view::npos) {
+      return QStringLiteral("the file is incomplete");
+    }
+    return QStringLiteral("the image data is damaged");
+  }
+
+ private:
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int memory_ = -1;
+  int saved_ = -1;
+};
+
 // Decodes through Qt's reader, into direct's memory where the picture is 32-bit and
 // the reader allows; target is then set to that memory. A failure when the reader
 // gives no picture.
@@ -136,7 +191,7 @@ std::optional<PictureLoad> ReadThroughReader(QImageReader& reader, const QString
   if (!reader.read(&image) || image.isNull()) {
     QString reason = reader.errorString();
     if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
-      reason = QStringLiteral("the picture cannot be decoded");
+      reason = CannotDecode();
     }
     if (direct != nullptr) *direct = {};
     return Failed(fileName, reason);
@@ -169,6 +224,46 @@ PictureLoad Decoded(QImage image, const std::uint32_t* target, bool complete, co
   return {image, {}, {}};
 }
 
+// An SVG, once checked, drawn over white at its own size straight into the memory the
+// picture is handed on in (direct's, when given): one picture's memory, where the
+// reader's transparent picture and its flattened copy would take two.
+PictureLoad DecodeSvg(const QByteArray& bytes, const QString& fileName, const PictureLimits& limits,
+                      core::RgbImage* direct, bool* decodedInto) {
+  const SvgText svg = CheckedSvg(bytes, limits);
+  if (!svg.reason.isEmpty()) return Failed(fileName, svg.reason);
+  QSvgRenderer renderer;
+  if (!renderer.load(svg.text)) return Failed(fileName, CannotDecode());
+  const QSize size = renderer.defaultSize();
+  if (size.isEmpty()) return Failed(fileName, CannotDecode());
+  if (size.width() > limits.maxSide || size.height() > limits.maxSide) {
+    return Failed(fileName, TooLarge(limits.maxSide));
+  }
+  // The pictures it holds stay decoded beside it while it is drawn.
+  if (qint64{size.width()} * size.height() + svg.heldPixels > qint64{limits.maxSide} * limits.maxSide) {
+    return Failed(fileName, QStringLiteral("the SVG and the pictures it holds are larger than %1 x %1 "
+                                           "pixels together")
+                                .arg(limits.maxSide));
+  }
+  QImage canvas;
+  if (direct != nullptr) {
+    *direct = core::RgbImage(size.width(), size.height());  // white
+    canvas = QImage(reinterpret_cast<uchar*>(direct->pixels.data()), size.width(), size.height(),
+                    qsizetype{size.width()} * 4, QImage::Format_RGB32);
+  } else {
+    canvas = QImage(size, QImage::Format_RGB32);
+    if (canvas.isNull()) return Failed(fileName, OutOfMemory());
+    canvas.fill(0xffffffffu);
+  }
+  QPainter painter(&canvas);
+  renderer.render(&painter);
+  painter.end();
+  if (direct != nullptr) {
+    *decodedInto = true;
+    return {};
+  }
+  return {canvas, {}, {}};
+}
+
 // The decoding that LoadPictureData and LoadRgbPicture share; the picture comes as
 // decoded, not yet flattened. With direct, a 32-bit picture is decoded straight into
 // direct's memory where the decoder allows; then *decodedInto is set and the image
@@ -187,11 +282,15 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
     if (converted.image.isNull()) return Failed(fileName, converted.reason);
     return {converted.image, {}, {}};
   }
-  if (kind == core::PictureFormat::kNone)
-    return Failed(fileName, QStringLiteral("Unsupported image format"));
+  if (kind == core::PictureFormat::kSvg || kind == core::PictureFormat::kSvgz)
+    return DecodeSvg(bytes, fileName, limits, direct, decodedInto);
+  // Pictures the guard knows and no reader here takes are refused as text is.
+  if (!core::IsReadFormat(kind)) return Failed(fileName, QStringLiteral("Unsupported image format"));
 
   if (kind == core::PictureFormat::kDib) bytes = WithBmpFileHeader(bytes);
   const QByteArray format = ReaderFormat(kind);
+  std::optional<LibpngErrors> libpng;
+  if (format == "png") libpng.emplace();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
@@ -202,6 +301,8 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
   }
   const QString damaged = QStringLiteral("the image data is damaged");
   const bool complete = Complete(bytes, format);
+  // Cut short, an XBM would be read as a whole white picture first.
+  if (!complete && format == "xbm") return Failed(fileName, QStringLiteral("the file is incomplete"));
   if (complete && !DataSound(bytes, format)) return Failed(fileName, damaged);
   QImage image;
   std::uint32_t* target = nullptr;
@@ -216,8 +317,10 @@ PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
     image = std::move(runs.image);
   } else if (std::optional<PictureLoad> failure =
                  ReadThroughReader(reader, fileName, limits, direct, image, target)) {
-    return *std::move(failure);
+    const std::optional<QString> libpngReason = libpng ? libpng->Reason() : std::nullopt;
+    return libpngReason ? Failed(fileName, *libpngReason) : *std::move(failure);
   }
+  libpng.reset();
   return Decoded(std::move(image), target, complete, fileName, limits, direct, decodedInto);
 }
 
@@ -231,7 +334,7 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 // when the file is no such BMP or no larger than its head: it is then read whole.
 std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QString& fileName,
                                              core::RgbImage* direct, bool* decodedInto) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = core::OpenPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;  // the whole read tells why
   QFile file;
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

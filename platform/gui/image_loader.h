@@ -31,7 +31,8 @@ struct MetafileConverters {
 };
 
 // What a load may cost. A picture's size is checked against maxSide before anything is
-// decoded; a converter's SVG may hold at most maxSvgBytes.
+// decoded; a converter's SVG, and the text an SVGZ unpacks to, may hold at most
+// maxSvgBytes.
 struct PictureLimits {
   int maxSide = 16384;
   qint64 maxSvgBytes = qint64{64} << 20;
@@ -43,13 +44,15 @@ struct PictureLimits {
 // Loads an image file the way the picture boxes take it. The content alone decides the
 // format (core::SniffPicture, which the save guard shares), so a wrong extension does
 // no harm: GIF, PNG, JPEG, BMP and DIB (also a bare DIB without a file header), ICO,
-// CUR, PBM, PGM, PPM, XBM, XPM, SVG and SVGZ through Qt's readers; EMF and WMF
-// converted to SVG in a child process and drawn without antialiasing at the
-// metafile's own size. Anything else is "Unsupported image format".
+// CUR, PBM, PGM, PPM, XBM and XPM through Qt's readers; SVG and SVGZ drawn by Qt's
+// renderer straight into the picture, once they are found to name no other file
+// (svg_checks.h); EMF and WMF converted to SVG in a child process, checked the same
+// way and drawn without antialiasing at the metafile's own size. Anything else, the
+// pictures only the save guard knows among it, is "Unsupported image format".
 // The path is the file system's bytes: names that are not valid UTF-8 open too. A
 // folder, a pipe or a device, a file that cannot be read and one that is missing each
 // get their own reason. Pixel data that does not decode to the whole picture is "the
-// image data is damaged".
+// image data is damaged"; a file whose data ends before it is "the file is incomplete".
 PictureLoad LoadPicture(const std::string& path, const MetafileConverters& converters = {});
 PictureLoad LoadPicture(const QString& path, const MetafileConverters& converters = {});
 

@@ -34,6 +34,7 @@
 
 #include "platform/gui/picture_bytes.h"
 #include "platform/gui/picture_checks.h"
+#include "platform/gui/svg_checks.h"
 
 namespace morvane::gui::loader {
 namespace {
@@ -378,8 +379,10 @@ Converted ConvertMetafile(const QByteArray& bytes, bool emf, const MetafileConve
     // One byte over the limit is allowed to be written, so an SVG cut off at the limit
     // is told from one that fits.
     ConverterRun run(limits.maxSvgBytes + 1);
+    // A WMF's bitmaps go into the SVG as data: URIs (by default the converter writes them
+    // to files beside it, which the SVG check refuses).
     const QStringList args = emf ? QStringList{QStringLiteral("-i"), input, QStringLiteral("-o"), output}
-                                 : QStringList{QStringLiteral("-o"), output, input};
+                                 : QStringList{QStringLiteral("--inline"), QStringLiteral("-o"), output, input};
     if (!run.Start(program, args, tools.timeoutMs)) {
       return {{}, QStringLiteral("the converter %1 could not be started").arg(program)};
     }
@@ -400,7 +403,10 @@ Converted ConvertMetafile(const QByteArray& bytes, bool emf, const MetafileConve
     }
     svg = svgFile.read(limits.maxSvgBytes);
   }
-  QSvgRenderer renderer(svg);
+  // What a converter writes reaches the renderer as a file's SVG does: checked.
+  const SvgText checked = CheckedSvg(svg, limits);
+  if (!checked.reason.isEmpty()) return {{}, checked.reason};
+  QSvgRenderer renderer(checked.text);
   if (!renderer.isValid()) return {{}, QStringLiteral("the metafile could not be converted")};
 
   const QRectF box = renderer.viewBoxF();
@@ -411,6 +417,11 @@ Converted ConvertMetafile(const QByteArray& bytes, bool emf, const MetafileConve
   }
   if (size.isEmpty() || size.width() > limits.maxSide || size.height() > limits.maxSide) {
     return {{}, QStringLiteral("the metafile declares no usable size")};
+  }
+  if (qint64{size.width()} * size.height() + checked.heldPixels > qint64{limits.maxSide} * limits.maxSide) {
+    return {{},
+            QStringLiteral("the metafile and the pictures it holds are larger than %1 x %1 pixels together")
+                .arg(limits.maxSide)};
   }
 
   QImage image(size, QImage::Format_RGB32);

@@ -40,6 +40,58 @@ QSize JpegSize(const QByteArray& b) {
   return {};
 }
 
+// Whether an XBM's data gives every byte of the size it declares, read as Qt's reader
+// reads it: past the two header lines, lines of at most 299 bytes, where each "0x"
+// with two more characters in its line is a byte. The reader leaves the bytes it does
+// not find white, so a file cut short would load as a picture it does not hold.
+bool XbmComplete(const QByteArray& b) {
+  const QSize size = DeclaredPictureSize(b, "xbm");
+  if (size.isEmpty()) return true;  // the reader refuses it itself
+  const qint64 needed = qint64{(size.width() + 7) / 8} * size.height();
+  qsizetype at = 0;
+  // The next line as QIODevice::readLine(buffer, 300) reads it, up to a NUL as C's
+  // string functions see it.
+  const auto readLine = [&](std::string_view& line, qsizetype& length) {
+    if (at >= b.size()) return false;
+    qsizetype end = at;
+    while (end < b.size() && end - at < 299) {
+      if (b[end++] == '\n') break;
+    }
+    line = std::string_view(b.constData() + at, static_cast<std::size_t>(end - at));
+    length = end - at;
+    line = line.substr(0, line.find('\0'));
+    at = end;
+    return true;
+  };
+  std::string_view line;
+  qsizetype length = 0;
+  do {
+    if (!readLine(line, length)) return true;
+  } while (!line.starts_with('#'));  // the width's line
+  if (!readLine(line, length)) return true;  // the height's
+  std::size_t p = std::string_view::npos;
+  while (p == std::string_view::npos) {
+    if (!readLine(line, length)) return false;
+    p = line.find("0x");
+  }
+  const auto isHex = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+  };
+  qint64 read = 0;
+  while (read < needed) {
+    if (p != std::string_view::npos && static_cast<qsizetype>(p) < length - 3) {
+      // A byte that is no hex makes the reader fail on its own.
+      if (p + 3 >= line.size() || !isHex(line[p + 2]) || !isHex(line[p + 3])) return true;
+      ++read;
+      p = line.find("0x", p + 2);
+    } else {
+      if (!readLine(line, length)) return false;
+      p = line.find("0x");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 core::PictureFormat SniffedFormat(const QByteArray& bytes) {
@@ -66,7 +118,22 @@ QByteArray ReaderFormat(core::PictureFormat format) {
     case PictureFormat::kSvgz: return "svgz";
     case PictureFormat::kNone:
     case PictureFormat::kEmf:
-    case PictureFormat::kWmf: break;
+    case PictureFormat::kWmf:
+    case PictureFormat::kBmpV3:
+    case PictureFormat::kTiff:
+    case PictureFormat::kWebp:
+    case PictureFormat::kJpeg2000:
+    case PictureFormat::kJpegXl:
+    case PictureFormat::kHeif:
+    case PictureFormat::kPsd:
+    case PictureFormat::kQoi:
+    case PictureFormat::kIcns:
+    case PictureFormat::kPam:
+    case PictureFormat::kExr:
+    case PictureFormat::kHdr:
+    case PictureFormat::kXcf:
+    case PictureFormat::kDds:
+    case PictureFormat::kMng: break;
   }
   return {};
 }
@@ -83,6 +150,7 @@ bool Complete(const QByteArray& bytes, const QByteArray& format) {
   if (format == "bmp") return BmpComplete(bytes, bytes.size());
   if (format == "gif") return GifComplete(bytes);
   if (format == "jpeg" || format == "jpg") return JpegComplete(bytes);
+  if (format == "xbm") return XbmComplete(bytes);
   return true;
 }
 
@@ -103,6 +171,8 @@ QSize DeclaredPictureSize(const QByteArray& bytes, const QByteArray& format) {
                  static_cast<int>(std::min<qint64>(h, INT_MAX)));
   }
   if (format == "jpeg" || format == "jpg") return JpegSize(bytes);
+  // Read only once its references are checked, where it is drawn.
+  if (format.startsWith("svg")) return {};
   QBuffer buffer;
   buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);

@@ -195,7 +195,8 @@ bool HelpViewer::ShowContextPopup(const QString& helpFile, int contextId, QPoint
   return true;
 }
 
-bool HelpViewer::ShowContents(const QString& helpFile, int contextId, QWidget* parent, QString* error) {
+bool HelpViewer::ShowContents(const QString& helpFile, int contextId, QWidget* parent, QString* error,
+                              const std::function<void(QWidget& window)>& place) {
   const auto file = LoadFor(helpFile, error);
   if (!file) return false;
   if (Contents()) Contents()->close();
@@ -227,6 +228,7 @@ bool HelpViewer::ShowContents(const QString& helpFile, int contextId, QWidget* p
   }
   if (!topics.isEmpty()) list->setCurrentRow(row);
   window->resize(560, 360);
+  if (place) place(*window);
   window->show();
   Contents() = window;
   return true;

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -53,9 +54,12 @@ class HelpViewer {
   static bool ShowContextPopup(const QString& helpFile, int contextId, QPoint globalPos,
                                QString* error = nullptr);
   // Shows a window listing every topic of the file, with `contextId`'s topic open
-  // (the first one for 0).
+  // (the first one for 0). `place`, when given, is called with the window at its size
+  // just before it shows, to move it where its caller wants it; else the window manager
+  // places it.
   static bool ShowContents(const QString& helpFile, int contextId = 0, QWidget* parent = nullptr,
-                           QString* error = nullptr);
+                           QString* error = nullptr,
+                           const std::function<void(QWidget& window)>& place = {});
   // The popup or contents window now shown, for tests; null when none.
   static QWidget* CurrentPopup();
   static QWidget* CurrentContents();

@@ -150,6 +150,123 @@ TEST(ContourTree, UpdatesInPlaceReachEveryNode) {
   }
 }
 
+// The rows the view knows: those it was shown.
+std::int32_t RowsKnown(app::ContourTree& tree) {
+  return tree.Model().rowCount(tree.Model().IndexOfNode(app::kRootNode));
+}
+
+TEST(ContourTree, TheViewIsShownRowsOnlyAsItGoesDown) {
+  // Left alone, the view learns of no more rows than the first stretch, however often it
+  // is laid out; at the end of those it knows, the scroll bar brings the next stretch.
+  TreeRig rig;
+  const ContourPoints points = LongArray(100, 999);  // 99999 elements
+  rig.tree.Fill(points, "00", true);
+  const std::int32_t first = RowsKnown(rig.tree);
+  ASSERT_LT(first, 5000);
+  for (int i = 0; i < 20; ++i) {
+    rig.tree.resize(200, 300 + i % 2);
+    QTest::qWait(5);
+  }
+  EXPECT_EQ(RowsKnown(rig.tree), first);
+  QScrollBar* bar = rig.tree.verticalScrollBar();
+  bar->setValue(bar->maximum());
+  QCoreApplication::processEvents();
+  EXPECT_GT(RowsKnown(rig.tree), first);
+  EXPECT_LT(RowsKnown(rig.tree), rig.tree.NodeCount() - 1);
+}
+
+TEST(ContourTree, RowsYetToBeShownTakeUpAChangeOfTheCount) {
+  // An update in place while the view knows only some of the rows: the rows it knows
+  // stay as many (fewer only where the array now ends before them) and show the elements
+  // that moved into them, and every node is still reached.
+  const ContourPoints before = LongArray(40, 99);  // 3999 elements
+  constexpr std::int32_t kEveryRow = -1;
+  struct Row {
+    const char* what;
+    std::int32_t revealed;  // the node the view was shown down to (0: the first stretch)
+    std::function<void(ContourPoints&)> edit;
+  };
+  const Row rows[] = {
+      {"a point near the top deleted", 0, [](ContourPoints& p) { p.erase(p.begin() + 20); }},
+      {"a point deleted among the rows shown", 2500,
+       [](ContourPoints& p) { p.erase(p.begin() + 2000); }},
+      {"a point deleted below them", 0, [](ContourPoints& p) { p.erase(p.begin() + 3000); }},
+      {"points inserted near the top", 2500,
+       [](ContourPoints& p) {
+         p.insert(p.begin() + 30, 5, ContourPoint{1, 2});
+       }},
+      {"a point moved among the rows shown", 2500,
+       [](ContourPoints& p) {
+         p[2400] = {600, 600};
+       }},
+      // 98 elements fewer: in place, not rebuilt.
+      {"the end cut off into the rows shown", 2950, [](ContourPoints& p) { p.resize(p.size() - 98); }},
+      {"points added at the end", 2500,
+       [](ContourPoints& p) {
+         p.insert(p.end(), 50, ContourPoint{7, 8});
+       }},
+      // Where the blocks the arrays are compared in meet, from the start and from the end.
+      {"a point deleted at a block's edge", 2500, [](ContourPoints& p) { p.erase(p.begin() + 1025); }},
+      {"a point moved at a block's edge from the end", 2500,
+       [](ContourPoints& p) {
+         p[p.size() - 1025] = {600, 600};
+       }},
+      // Every row shown: the view hears of the rows that came or went.
+      {"a point deleted, every row shown", kEveryRow,
+       [](ContourPoints& p) { p.erase(p.begin() + 1025); }},
+      {"points inserted, every row shown", kEveryRow,
+       [](ContourPoints& p) {
+         p.insert(p.begin() + 2048, 3, ContourPoint{1, 2});
+       }},
+      {"the end cut off, every row shown", kEveryRow, [](ContourPoints& p) { p.resize(p.size() - 98); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TreeRig rig;
+    rig.tree.Fill(before, "00", true);
+    const bool every = row.revealed == kEveryRow;
+    if (row.revealed != 0) rig.tree.SelectNode(every ? rig.tree.NodeCount() : row.revealed);
+    QCoreApplication::processEvents();
+    const std::int32_t known = RowsKnown(rig.tree);
+    ASSERT_EQ(known == engine::UpperBound(before) + 1, every);
+    ContourPoints after = before;
+    row.edit(after);
+    rig.tree.Fill(after, "00", true);
+    QCoreApplication::processEvents();
+    const std::int32_t last = engine::UpperBound(after) + 2;
+    ASSERT_EQ(rig.tree.NodeCount(), last);
+    EXPECT_EQ(RowsKnown(rig.tree), every ? last - 1 : std::min(known, last - 1));
+    EXPECT_EQ(rig.tree.SelectedNode(), 3);
+    // It looks as a tree given the edited array afresh looks, gone down as far and filled
+    // again: at the top and where the view had gone down to.
+    TreeRig fresh;
+    fresh.tree.Fill(after, "00", true);
+    if (row.revealed != 0) fresh.tree.SelectNode(every ? fresh.tree.NodeCount() : row.revealed);
+    fresh.tree.Fill(after, "00", true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tree.viewport()->grab().toImage(), fresh.tree.viewport()->grab().toImage());
+    for (TreeRig* r : {&rig, &fresh}) r->tree.SelectNode(std::max(row.revealed, 500));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.tree.viewport()->grab().toImage(), fresh.tree.viewport()->grab().toImage());
+    for (TreeRig* r : {&rig, &fresh}) r->tree.SelectNode(3);
+    // What the view shows at each row it knows is the element of that node now.
+    const QAbstractItemModel* model = rig.tree.model();
+    const QModelIndex root = model->index(0, 0);
+    for (std::int32_t r = 1; r < RowsKnown(rig.tree); r += 7) {
+      const QModelIndex index = model->index(r, 0, root);
+      ASSERT_TRUE(index.isValid()) << r;
+      EXPECT_EQ(model->data(index, Qt::DisplayRole).toString(), Expected(after, r + 2)) << r;
+    }
+    rig.tree.SelectNode(last - 1);
+    EXPECT_EQ(rig.tree.SelectedNode(), last - 1);
+    EXPECT_EQ(model->data(rig.tree.currentIndex(), Qt::DisplayRole).toString(),
+              Expected(after, last - 1));
+    rig.tree.setFocus();
+    rig.Key(Qt::Key_End);
+    EXPECT_EQ(rig.tree.SelectedNode(), last);
+    EXPECT_EQ(model->data(rig.tree.currentIndex(), Qt::DisplayRole).toString(), Expected(after, last));
+  }
+}
 
 TEST(ContourTree, ReadsTheDocumentsArrayAndFollowsItsChangesInPlace) {
   // The window's tree reads the document's own array, which a change replaces where it

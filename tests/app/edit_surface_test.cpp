@@ -569,6 +569,122 @@ TEST(EditSurfaceEdit, PickedEntriesGiveTheirOwnTitleAndContour) {
   }
 }
 
+// A map of five small squares, with titles but for the third.
+std::string FiveSquaresMap(const std::string& picture, const std::vector<std::string>& alts) {
+  const char* coords[] = {"1,1,3,1,3,3,1,3", "5,1,7,1,7,3,5,3", "9,1,11,1,11,3,9,3", "1,5,3,5,3,7,1,7",
+                          "9,5,11,5,11,7,9,7"};
+  std::string map = "<img src='" + picture + "' usemap='#m'><map name='m'>\n";
+  for (std::size_t k = 0; k < alts.size() && k < 5; ++k) {
+    map += "<area href='#0" + std::to_string(k) + "' alt='" + alts[k] + "' shape='polygon' coords='" +
+           coords[k] + "'>\n";
+  }
+  return map + "</map>\n";
+}
+
+// After every edit that changes the titles or their count, the titles list holds what a
+// list filled afresh from the document's titles holds, entry by entry and in every role,
+// and its selection and title box are where the edit leaves them.
+TEST(EditSurfaceEdit, TheTitlesListFollowsEveryEditAsAFreshListWould) {
+  const std::vector<std::string> alts = {"Attic", "Barn", "", "Door", "Eaves"};
+  struct Row {
+    const char* label;
+    std::function<void(Rig&)> edit;
+    int selected;  // the list's selection afterwards
+  };
+  const auto openMap = [](Rig& rig, const std::string& text) {
+    rig.Model().LetMapPath(rig.folder.folder.Write("other.htm", text));
+    rig.w->Host().Doc().LoadDocument();
+  };
+  const auto deleteContourAt = [](Rig& rig, std::int32_t element) {
+    rig.Tree().SelectNode(app::NodeOfElement(element));
+    rig.services.messageBoxes.answers.push_back(core::kAnswerYes);
+    ASSERT_TRUE(rig.w->RunCommand("mEditDeleteContour"));
+  };
+  const Row rows[] = {
+      {"a point deleted, the titles as they were",
+       [](Rig& rig) {
+         rig.Tree().SelectNode(app::NodeOfElement(17));  // the fourth square's second point
+         ASSERT_TRUE(rig.w->RunCommand("mEditDelete"));
+       },
+       3},
+      {"a contour deleted in the middle", [&](Rig& rig) { deleteContourAt(rig, 11); }, 0},
+      {"the first contour deleted", [&](Rig& rig) { deleteContourAt(rig, 1); }, 0},
+      {"the last contour deleted", [&](Rig& rig) { deleteContourAt(rig, 22); }, 0},
+      {"two contours merged",
+       [](Rig& rig) {
+         ASSERT_TRUE(rig.w->RunCommand("mEditMerge"));
+         rig.Press(7, 3);
+         rig.Press(9, 1);
+       },
+       0},
+      {"a title set",
+       [](Rig& rig) {
+         rig.w->Titles()->SelectTitle(2);
+         rig.w->Titles()->Box()->setText(QStringLiteral("Cellar"));
+         ASSERT_TRUE(rig.w->RunCommand("mEditTitle"));
+       },
+       2},
+      {"a title set on the last entry",
+       [](Rig& rig) {
+         rig.w->Titles()->SelectTitle(4);
+         rig.w->Titles()->Box()->setText(QStringLiteral("Eaves  and gutter"));
+         ASSERT_TRUE(rig.w->RunCommand("mEditTitle"));
+       },
+       4},
+      {"the contours reversed",
+       [](Rig& rig) {
+         rig.w->Titles()->SelectTitle(1);
+         ASSERT_TRUE(rig.w->RunCommand("mEditClockwise"));
+       },
+       1},
+      {"another map opened, of fewer areas",
+       [&](Rig& rig) {
+         openMap(rig, FiveSquaresMap(rig.image, {"Yard", "Zone"}));
+       },
+       0},
+      {"another map opened, of as many areas",
+       [&](Rig& rig) {
+         openMap(rig, FiveSquaresMap(rig.image, {"V", "", "W", "X", "Y"}));
+       },
+       0},
+      {"another map opened, without areas",
+       [&](Rig& rig) { openMap(rig, FiveSquaresMap(rig.image, {})); }, -1},
+      {"the whole picture traced", [](Rig& rig) { ASSERT_TRUE(rig.w->RunCommand("mFileCreate")); }, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Rig rig;
+    rig.Model().LetMapPath(rig.folder.folder.Write("art.htm", FiveSquaresMap(rig.image, alts)));
+    rig.w->Host().Doc().LoadDocument();
+    app::TitlesStrip& titles = *rig.w->Titles();
+    ASSERT_EQ(titles.List()->count(), 5);
+    titles.SelectTitle(1);
+    row.edit(rig);
+
+    const std::vector<engine::ContourTitle>& shown = rig.Model().Titles();
+    QWidget client;
+    app::TitlesStrip fresh(&client);
+    fresh.SetEntries(shown);
+    QComboBox* list = titles.List();
+    ASSERT_EQ(list->count(), static_cast<int>(shown.size()));
+    const std::vector<std::string> entries = rig.Model().TitleEntries();
+    for (int i = 0; i < list->count(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(list->itemText(i).toStdString(), entries[static_cast<std::size_t>(i)]);
+      for (int role : {int{Qt::DisplayRole}, int{Qt::EditRole}, int{Qt::ToolTipRole}, int{Qt::UserRole},
+                       Qt::UserRole + 1, Qt::UserRole + 2}) {
+        EXPECT_EQ(list->itemData(i, role), fresh.List()->itemData(i, role)) << role;
+      }
+    }
+    EXPECT_EQ(list->currentIndex(), row.selected);
+    const std::string title =
+        row.selected < 0 ? std::string() : shown[static_cast<std::size_t>(row.selected)].title;
+    EXPECT_EQ(titles.Box()->text().toStdString(), title);
+    EXPECT_EQ(titles.Box()->isEnabled(), !shown.empty());
+    EXPECT_FALSE(titles.TitleEnabled());
+  }
+}
+
 TEST(EditSurfaceModes, RectifyAndSetBeginning) {
   Rig rig(kBentBar);
   rig.Trace(2, 2);
@@ -630,7 +746,7 @@ TEST(EditSurfaceModes, ClickInsertWhileTheNewPointBoxHasTheFocus) {
 }
 
 // What a dropped file holds.
-enum class Holds { Picture, Map, LongMap, Page, Text, Folder, Pipe };
+enum class Holds { Picture, UnreadPicture, Map, LongMap, Page, Text, Folder, Pipe };
 
 struct DroppedFile {
   const char* name;
@@ -640,6 +756,8 @@ struct DroppedFile {
 std::string WriteDropped(const TempFolder& folder, const DroppedFile& file) {
   switch (file.holds) {
     case Holds::Picture: return WriteArt(folder, file.name, kTwoSquares);
+    case Holds::UnreadPicture:  // a WebP head: a picture the save guard knows, the loader does not read
+      return folder.Write(file.name, std::string("RIFF\x1a\0\0\0WEBPVP8L", 16));
     case Holds::Map:
       return folder.Write(file.name, "<img src='art.bmp' usemap='#art'><map name='art'></map>");
     case Holds::LongMap:  // a hand-made page whose map follows a long style sheet
@@ -681,6 +799,7 @@ TEST(EditSurfaceDrop, FilesAskTheSavePromptFirst) {
       {{{"fake.gif", Holds::Text}}, false, core::kAnswerYes, false, false, ""},
       {{{"page.htm", Holds::Page}}, false, core::kAnswerYes, false, false, ""},
       {{{"shot.htm", Holds::Picture}}, false, core::kAnswerYes, false, false, ""},
+      {{{"photo.jpg", Holds::UnreadPicture}}, false, core::kAnswerYes, false, false, ""},
       {{{"folder.gif", Holds::Folder}}, false, core::kAnswerYes, false, false, ""},
       {{{"pipe.htm", Holds::Pipe}}, false, core::kAnswerYes, false, false, ""},
       {{{"fake.gif", Holds::Text}, {"plan.png", Holds::Picture}},

@@ -71,6 +71,12 @@ struct MapWindow {
   app::ContourTree* Tree() { return w->Tree(); }
   std::string Coords() { return w->Host().Doc().FormatOutputText("", ""); }
   QWidget* Viewport() const { return w->findChild<QWidget*>(QStringLiteral("pbZoom")); }
+  QWidget* ZoomView() const { return w->findChild<QWidget*>(QStringLiteral("ucScopel")); }
+  // A point of the zoom view's grey right of the picture, which is smaller than the view.
+  QPoint Grey() const {
+    const QRect picture = Viewport()->geometry();
+    return {picture.right() + 40, picture.top() + 10};
+  }
   QLineEdit* Field(const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
   // A node of the tree clicked as a user clicks it.
   bool ClickNode(std::int32_t node) {
@@ -298,7 +304,9 @@ TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
       {"the Time panel", w.StatusBar(), timeCentre, 315},
       {"the tree", x.Tree()->viewport(), {-1, -1}, 321},
       {"the picture", x.Viewport(), {5, 5}, app::kZoomViewHelpId},
+      {"the grey beside the picture", x.ZoomView(), x.Grey(), app::kZoomViewHelpId},
   };
+  ASSERT_EQ(x.ZoomView()->childAt(x.Grey()), nullptr) << "the grey is the zoom view's own";
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     ASSERT_NE(row.widget, nullptr);
@@ -309,6 +317,31 @@ TEST(HelpUnderX, ARightClickShowsTheControlsOwnTopic) {
     EXPECT_EQ(x.help.Ids(), std::vector<int>{row.topic});
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the popup closed";
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+}
+
+// F1 with the pointer over the picture, or over the grey beside a picture smaller than
+// the view, shows the picture's topic, as a right click there does.
+TEST(HelpUnderX, F1OverThePictureShowsItsTopic) {
+  MapWindow x;
+  ASSERT_EQ(x.ZoomView()->childAt(x.Grey()), nullptr) << "the grey is the zoom view's own";
+  struct Row {
+    const char* what;
+    QWidget* widget;
+    QPoint local;
+    int topic;
+  };
+  const Row rows[] = {
+      {"the picture", x.Viewport(), {5, 5}, app::kZoomViewHelpId},
+      {"the grey beside the picture", x.ZoomView(), x.Grey(), app::kZoomViewHelpId},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    x.help.topics.clear();
+    ASSERT_TRUE(XInput::MoveTo(XInput::On(row.widget, row.local)));
+    ASSERT_TRUE(XInput::Key(QStringLiteral("F1")));
+    EXPECT_EQ(x.help.Ids(), std::vector<int>{row.topic});
+    EXPECT_EQ(QApplication::focusWidget(), x.Tree()) << "the keyboard stays in the tree";
   }
 }
 

@@ -28,6 +28,7 @@
 #include "tests/app/file_dialog_answer.h"
 #include "tests/app/help_fixture.h"
 #include "tests/app/window_under_x.h"
+#include "tests/support/x_server.h"
 
 namespace morvane::testing {
 namespace {
@@ -274,6 +275,33 @@ TEST(HelpPopupUnderX, EscapeClosesTheHelpTopicsWindow) {
   ASSERT_TRUE(XInput::Key(QStringLiteral("Escape")));
   EXPECT_TRUE(XInput::WaitUntil([&] { return shown() == nullptr; }, 5000));
   if (QWidget* left = shown()) left->close();
+}
+
+// Help Topics opens its window beside the main window, as the colour dialogs open, not
+// where the window manager finds room on the screen.
+TEST(HelpPopupUnderX, HelpTopicsOpensBesideTheWindow) {
+  WindowManager manager;
+  ASSERT_TRUE(manager.Running());
+  TopicWindow x;
+  const QRect window(0, 0, 640, 560);  // the screen is 1280 x 900
+  ASSERT_TRUE(PutFrameAt(*x.w, window));
+  ASSERT_TRUE(XInput::Focus(x.w.get()));
+  ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QStringLiteral("h")));
+  ASSERT_TRUE(XInput::Key(QStringLiteral("h")));  // &Help Topics...
+  QWidget* contents = nullptr;
+  ASSERT_TRUE(XInput::WaitUntil([&] {
+    contents = widgets::HelpViewer::CurrentContents();
+    return contents != nullptr && contents->isVisible() && Framed(*contents);
+  }));
+  XInput::Settle(300);
+  if (!ScreenshotFolder().isEmpty()) {
+    EXPECT_TRUE(XInput::GrabScreen(ScreenshotFolder() + QStringLiteral("/help-topics-beside.png")));
+  }
+  const QRect topics = contents->frameGeometry();
+  EXPECT_EQ(topics.top(), window.top());
+  EXPECT_EQ(topics.left(), window.right() + 1) << topics.x() << "," << topics.y();
+  EXPECT_TRUE(x.w->screen()->availableGeometry().contains(topics));
+  contents->close();
 }
 
 // F1 with the pointer over the batch panel's output file: its label, its box and Browse,

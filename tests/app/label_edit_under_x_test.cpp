@@ -128,5 +128,50 @@ TEST(LabelEditUnderX, ThePositionPanelShowsTheEditedPoint) {
   }
 }
 
+// Panel "Info" after Ins and a new point shows the new point, which the tree selects: the
+// pointer that rested on the selected point goes on to the new one, and a click that
+// gives the new point its pixel shows the point under the pointer.
+TEST(LabelEditUnderX, ThePositionPanelShowsTheInsertedPoint) {
+  struct Row {
+    const char* name;
+    bool byClick;  // the new point clicked on the image, else typed and Enter
+  };
+  const Row rows[] = {{"typed and Enter", false}, {"clicked on the image", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TracedUnderX x;
+    ASSERT_GT(engine::UpperBound(x.w->Host().Model().Points()), 2);
+    app::ContourTree& tree = x.Tree();
+    const widgets::StatusBarPanel* info = x.w->StatusBar()->Panel(QStringLiteral("Info"));
+    const auto text = [](engine::ContourPoint p) { return QStringLiteral("%1,%2").arg(p.x).arg(p.y); };
+    // The tree's first point clicked: the pointer goes onto it.
+    const QRect node = tree.visualRect(tree.Model().IndexOfNode(3));
+    ASSERT_TRUE(XInput::ClickAt(tree.viewport(), node.center()));
+    const engine::ContourPoint first = x.Point(1);
+    ASSERT_TRUE(XInput::WaitUntil([&] { return info->Text() == text(first) + QStringLiteral(" (#1)"); }))
+        << info->Text().toStdString();
+
+    ASSERT_TRUE(XInput::Key(QStringLiteral("Insert")));
+    ASSERT_TRUE(XInput::WaitUntil([&] { return tree.NewPointBox()->hasFocus(); }));
+    // A pixel of the picture, shown at 1:1 from its corner.
+    const engine::ContourPoint added =
+        row.byClick ? engine::ContourPoint{150, 40} : engine::ContourPoint{first.x + 5, first.y + 6};
+    if (row.byClick) {
+      ASSERT_TRUE(XInput::ClickAt(x.Viewport(), QPoint(added.x, added.y)));
+    } else {
+      ASSERT_TRUE(XInput::Send({QStringLiteral("type"), text(added)}));
+      ASSERT_TRUE(XInput::Key(QStringLiteral("Return")));
+    }
+    XInput::Settle(200);
+    ASSERT_EQ(x.Point(2), added) << "the new point follows the selected one";
+    ASSERT_EQ(x.Point(1), first);
+    EXPECT_EQ(tree.SelectedNode(), 4) << "the new point is selected";
+    EXPECT_EQ(info->Text().toStdString(), text(added).toStdString() + " (#2)");
+    const QPoint pointer = x.Viewport()->mapFromGlobal(QCursor::pos());
+    EXPECT_EQ((engine::ContourPoint{pointer.x(), pointer.y()}), added)
+        << "the pointer is on the new point";
+  }
+}
+
 }  // namespace
 }  // namespace morvane::testing

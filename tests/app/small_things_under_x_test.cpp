@@ -1,5 +1,5 @@
 // Small things a user sees, driven through a real X server: a drag from another program
-// over the zoom view, the tool tips, the dropper's colour dialog beside the window, and
+// over the zoom view, the tool tips, the colour dialogs beside the window, and
 // a long statistics text in the status bar.
 #include <gtest/gtest.h>
 
@@ -159,9 +159,10 @@ TEST(SmallThingsUnderX, EachToolTipShowsOnOneLine) {
   EXPECT_GE(looked, 23);
 }
 
-// The dropper's dialog opens beside the window, wherever the window stands on the
-// screen, under a window manager that frames both.
-TEST(SmallThingsUnderX, TheDroppersDialogOpensBesideTheWindow) {
+// The colour dialogs open beside the window, wherever the window stands on the screen,
+// under a window manager that frames both: the dropper's, which stays open while the
+// window takes clicks, and the modal Grid, Contour and Vertex Color.
+TEST(SmallThingsUnderX, TheColourDialogsOpenBesideTheWindow) {
   enum class Side { Right, Left, ScreenEdge };
   struct Row {
     const char* what;
@@ -174,6 +175,12 @@ TEST(SmallThingsUnderX, TheDroppersDialogOpensBesideTheWindow) {
       {"window at the right", {640, 40, 640, 560}, Side::Left},
       {"wide in the middle", {140, 20, 1000, 600}, Side::ScreenEdge},
   };
+  struct Dialog {
+    const char* what;
+    const char* settingsKey;  // its letter in the Settings menu; none: the Dropper button
+  };
+  const Dialog dialogs[] = {
+      {"the dropper's", nullptr}, {"Grid Color", "g"}, {"Contour Color", "c"}, {"Vertex Color", "v"}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     FakeServices services;
@@ -181,51 +188,52 @@ TEST(SmallThingsUnderX, TheDroppersDialogOpensBesideTheWindow) {
     ASSERT_TRUE(manager.Running());
     AppFolder folder;
     auto w = folder.Start({WriteSample(folder.folder)});
-    ASSERT_TRUE(XInput::WaitUntil([&w] { return w->geometry().top() > w->frameGeometry().top(); }));
-    const QMargins margins(w->geometry().left() - w->frameGeometry().left(),
-                           w->geometry().top() - w->frameGeometry().top(),
-                           w->frameGeometry().right() - w->geometry().right(),
-                           w->frameGeometry().bottom() - w->geometry().bottom());
-    w->resize(row.frame.size().shrunkBy(margins));
-    w->move(row.frame.topLeft());
-    ASSERT_TRUE(XInput::WaitUntil([&] { return w->frameGeometry() == row.frame; }, 5000))
+    ASSERT_TRUE(PutFrameAt(*w, row.frame))
         << w->frameGeometry().x() << "," << w->frameGeometry().y() << " " << w->frameGeometry().width()
         << "x" << w->frameGeometry().height();
-    ASSERT_TRUE(XInput::Focus(w.get()));
-
-    // The dialog waits in an event loop of its own: it is looked at from there.
-    QRect dialogFrame;
-    bool closed = false;
-    QTimer look;
-    look.setInterval(50);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      QColorDialog* dialog = w->Dialogs().OpenColorDialog();
-      if (dialog == nullptr || !dialog->isVisible() ||
-          dialog->geometry().top() <= dialog->frameGeometry().top())
-        return;
-      look.stop();
-      XInput::Settle(300);
-      dialogFrame = dialog->frameGeometry();
-      if (!ScreenshotFolder().isEmpty() && row.side == Side::Right) {
-        EXPECT_TRUE(
-            XInput::GrabScreen(ScreenshotFolder() + QStringLiteral("/dropper-dialog-beside.png")));
+    for (const Dialog& opened : dialogs) {
+      SCOPED_TRACE(opened.what);
+      ASSERT_TRUE(XInput::Focus(w.get()));
+      // The dialog waits in an event loop of its own: it is looked at from there.
+      QRect dialogFrame;
+      bool closed = false;
+      QTimer look;
+      look.setInterval(50);
+      QObject::connect(&look, &QTimer::timeout, [&] {
+        QColorDialog* dialog = w->Dialogs().OpenColorDialog();
+        if (dialog == nullptr || !dialog->isVisible() || !Framed(*dialog)) return;
+        look.stop();
+        XInput::Settle(300);
+        dialogFrame = dialog->frameGeometry();
+        if (!ScreenshotFolder().isEmpty() && row.side == Side::Right) {
+          EXPECT_TRUE(XInput::GrabScreen(
+              ScreenshotFolder() + QStringLiteral("/colour-dialog-beside-") +
+              QString::fromLatin1(opened.settingsKey != nullptr ? opened.settingsKey : "dropper") +
+              QStringLiteral(".png")));
+        }
+        XInput::Focus(dialog);
+        closed = XInput::Key(QStringLiteral("Escape"));
+      });
+      look.start();
+      if (opened.settingsKey == nullptr) {
+        widgets::ToolBarButton* dropper = w->ToolBars()[0]->Button(QStringLiteral("Dropper"));
+        ASSERT_TRUE(XInput::ClickAt(dropper->Widget()));
+      } else {
+        ASSERT_TRUE(XInput::Hold({QStringLiteral("alt")}, QStringLiteral("s")));
+        ASSERT_TRUE(XInput::Key(QString::fromLatin1(opened.settingsKey)));
       }
-      XInput::Focus(dialog);
-      closed = XInput::Key(QStringLiteral("Escape"));
-    });
-    look.start();
-    widgets::ToolBarButton* dropper = w->ToolBars()[0]->Button(QStringLiteral("Dropper"));
-    ASSERT_TRUE(XInput::ClickAt(dropper->Widget()));
-    ASSERT_TRUE(XInput::WaitUntil([&] { return closed && w->Dialogs().OpenColorDialog() == nullptr; }));
+      ASSERT_TRUE(
+          XInput::WaitUntil([&] { return closed && w->Dialogs().OpenColorDialog() == nullptr; }));
 
-    const QRect window = w->frameGeometry();
-    const QRect screen = w->screen()->availableGeometry();
-    EXPECT_TRUE(screen.contains(dialogFrame)) << dialogFrame.x() << "," << dialogFrame.y();
-    EXPECT_EQ(dialogFrame.top(), window.top());
-    switch (row.side) {
-      case Side::Right: EXPECT_EQ(dialogFrame.left(), window.right() + 1); break;
-      case Side::Left: EXPECT_EQ(dialogFrame.right(), window.left() - 1); break;
-      case Side::ScreenEdge: EXPECT_EQ(dialogFrame.right(), screen.right()); break;
+      const QRect window = w->frameGeometry();
+      const QRect screen = w->screen()->availableGeometry();
+      EXPECT_TRUE(screen.contains(dialogFrame)) << dialogFrame.x() << "," << dialogFrame.y();
+      EXPECT_EQ(dialogFrame.top(), window.top());
+      switch (row.side) {
+        case Side::Right: EXPECT_EQ(dialogFrame.left(), window.right() + 1); break;
+        case Side::Left: EXPECT_EQ(dialogFrame.right(), window.left() - 1); break;
+        case Side::ScreenEdge: EXPECT_EQ(dialogFrame.right(), screen.right()); break;
+      }
     }
   }
 }

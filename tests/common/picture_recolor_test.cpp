@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/palette.h"
+#include "tests/support/generated_images.h"
+#include "tests/support/picture_rows.h"
 
 namespace morvane::common {
 namespace {
@@ -175,6 +182,162 @@ TEST(RecolorPictureTest, EveryPixelFollowsTheRuleHoweverTheColoursMix) {
       EXPECT_EQ(black, expectedBlack);
       EXPECT_EQ(exact, expectedExact);
     }
+  }
+}
+
+// The decision pixel by pixel through the 16 distance tests, as the recolouring must
+// come out however it gets there.
+struct Decided {
+  std::vector<std::uint8_t> bits;
+  std::vector<std::int32_t> blackPerRow;
+  bool exact = true;
+};
+
+Decided ByTheSixteenTests(const RgbImage& image, std::int32_t colour) {
+  const bool plain = colour >= 0 && colour <= 0xFFFFFF;
+  const int key = core::NearestVgaIndex(plain ? static_cast<std::uint32_t>(colour) : 0);
+  Decided d;
+  d.blackPerRow.assign(static_cast<std::size_t>(image.height), 0);
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      const std::uint32_t rgb = image.at(x, y) & 0xFFFFFFu;
+      const bool white = core::NearestVgaIndex(rgb) == key;
+      d.bits.push_back(white ? core::kMaskWhite : core::kMaskBlack);
+      d.blackPerRow[static_cast<std::size_t>(y)] += white ? 0 : 1;
+      d.exact = d.exact && (!white || rgb == static_cast<std::uint32_t>(colour));
+    }
+  }
+  return d;
+}
+
+// A picture drawn one character a pixel: '.' white, '#' black, 'n' near white, 'm'
+// maroon, and 'e' and 'f', two colours of one cell that white's region and silver's
+// split (DFE0E0 is nearest white, D8E0E0 nearest silver).
+RgbImage FromArt(std::string_view art) {
+  const std::vector<std::string> rows = testing::PictureRows(art);
+  RgbImage image(static_cast<std::int32_t>(rows.front().size()), static_cast<std::int32_t>(rows.size()));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      const char c = rows[y][x];
+      const std::uint32_t rgb = c == '.'   ? 0xFFFFFF
+                                : c == '#' ? 0x000000
+                                : c == 'n' ? 0xF4F4F4
+                                : c == 'm' ? 0x800000
+                                : c == 'e' ? 0xDFE0E0
+                                           : 0xD8E0E0;
+      image.at(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) = 0xFF000000u | rgb;
+    }
+  }
+  return image;
+}
+
+// A photo over the top rows, then flat white and black, so that the recolouring meets
+// stretches of every kind one after the other.
+RgbImage PhotoThenFlat() {
+  const RgbImage photo = testing::Photo(64);
+  RgbImage image(64, 80, 0xFFFFFFFFu);
+  for (std::int32_t y = 0; y < 80; ++y) {
+    for (std::int32_t x = 0; x < 64; ++x) {
+      image.at(x, y) = y < 48 ? photo.at(x, y) : (x / 9 + y / 5) % 3 == 0 ? 0xFF000000u : 0xFFFFFFFFu;
+    }
+  }
+  return image;
+}
+
+TEST(RecolorPictureTest, EveryKindOfStretchComesOutAsTheSixteenTestsDecide) {
+  const RgbImage photo = PhotoThenFlat();
+  struct Row {
+    const char* label;
+    RgbImage image;
+    std::int32_t colour;
+  };
+  const Row rows[] = {
+      {"two colours in long stretches, each row ending in a short tail", FromArt(R"(
+.....................................
+..........#######################....
+#####################################
+)"),
+       0xFFFFFF},
+      {"a stretch that ends on a new colour, then stretches of that colour", FromArt(R"(
+...............#################################################
+)"),
+       0xFFFFFF},
+      {"a near-white pixel alone among stretches of white", FromArt(R"(
+........................................
+....................n...................
+)"),
+       0xFFFFFF},
+      {"a near-white pixel in a row's tail", FromArt(R"(
+...................................
+.................................n.
+)"),
+       0xFFFFFF},
+      {"three colours taking turns, so that no stretch is of two", FromArt(R"(
+.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m.#m
+m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.m#.
+)"),
+       0x800000},
+      {"colours of a cell that white's region splits, white the key", FromArt(R"(
+..........ef..........ef................
+efefefefefefefefefefefefefefefefefefefef
+)"),
+       0xFFFFFF},
+      {"the same cell with silver the key", FromArt(R"(
+..........ef..........ef................
+efefefefefefefefefefefefefefefefefefefef
+)"),
+       0xC0C0C0},
+      {"a photo, then flat white and black again", photo, 0xFFFFFF},
+      {"a photo against a colour picked from it", photo,
+       static_cast<std::int32_t>(photo.at(10, 10) & 0xFFFFFFu)},
+      {"a photo against a system colour, which compares as black", photo,
+       static_cast<std::int32_t>(0x8000000Fu)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const Decided expected = ByTheSixteenTests(row.image, row.colour);
+    Mask mask;
+    std::vector<std::int32_t> blackPerRow;
+    bool exact = !expected.exact;
+    // Each row is told as soon as it is written.
+    std::vector<std::int32_t> told;
+    const auto rowWritten = [&](std::int32_t y) {
+      told.push_back(y);
+      const auto from = static_cast<std::ptrdiff_t>(y) * row.image.width;
+      EXPECT_TRUE(std::equal(mask.bits.begin() + from, mask.bits.begin() + from + row.image.width,
+                             expected.bits.begin() + from))
+          << "row " << y;
+    };
+    RecolorPicture(row.image, row.colour, mask, &blackPerRow, rowWritten, &exact);
+    EXPECT_EQ(mask.bits, expected.bits);
+    EXPECT_EQ(blackPerRow, expected.blackPerRow);
+    EXPECT_EQ(exact, expected.exact);
+    std::vector<std::int32_t> everyRow(static_cast<std::size_t>(row.image.height));
+    for (std::size_t y = 0; y < everyRow.size(); ++y) everyRow[y] = static_cast<std::int32_t>(y);
+    EXPECT_EQ(told, everyRow);
+  }
+}
+
+// Every one of the 2^24 colours in one picture, against the keys whose regions split
+// the most cells between them.
+TEST(RecolorPictureTest, EveryColourComesOutAsTheSixteenTestsDecide) {
+  RgbImage image(4096, 4096);
+  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) image.pixels[rgb] = 0xFF000000u | rgb;
+  std::vector<std::uint8_t> nearest(image.pixels.size());
+  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
+    nearest[rgb] = static_cast<std::uint8_t>(core::NearestVgaIndex(rgb));
+  }
+  for (const std::int32_t colour : {0xFFFFFF, 0xC0C0C0, 0x808080}) {
+    SCOPED_TRACE(colour);
+    Mask mask;
+    RecolorPicture(image, colour, mask);
+    const int key = core::NearestVgaIndex(static_cast<std::uint32_t>(colour));
+    std::uint64_t wrong = 0;
+    for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
+      const std::uint8_t expected = nearest[rgb] == key ? core::kMaskWhite : core::kMaskBlack;
+      if (mask.bits[rgb] != expected && ++wrong == 1) ADD_FAILURE() << std::hex << "colour " << rgb;
+    }
+    EXPECT_EQ(wrong, 0u);
   }
 }
 

@@ -2,14 +2,20 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/app_info.h"
 #include "tests/support/child_process.h"
+#include "tests/support/file_system_setups.h"
 #include "tests/support/temp_folder.h"
 
 namespace morvane::common {
@@ -307,6 +313,38 @@ TEST_F(SettingsStoreTest, SessionReportsItsOneFailureAndKeepsTheFile) {
   EXPECT_FALSE(session.WriteIniString("a", "k", "two\r\nlines")) << "refused when set";
   EXPECT_TRUE(session.Commit());
   EXPECT_EQ(ReadAll(session.file()), "[a]\r\nk=1\r\n");
+}
+
+// A home on a read-only file system: the settings folder could not be made at the
+// start, and the message at the end names the read-only file system, not the folder
+// that is missing because of it; also when the settings folder is there.
+TEST_F(SettingsStoreTest, AReadOnlyHomeIsTheReasonTheSettingsAreNotSaved) {
+  struct Case {
+    const char* label;
+    bool folderMade;  // the settings folder was made on an earlier start
+  };
+  for (const Case c : {Case{"a fresh home", false}, Case{"a home used before", true}}) {
+    SCOPED_TRACE(c.label);
+    TempFolder home;
+    if (c.folderMade) std::filesystem::create_directories(home.File(".config/Morvane"));
+    const int code = morvane::testing::RunWithReadOnlyFolder(home.path(), [&] {
+      ::setenv("HOME", home.path().c_str(), 1);
+      ::unsetenv("XDG_CONFIG_HOME");
+      // A program folder that cannot be written sends the settings home.
+      const std::string file = core::SettingsFilePath("/proc", "Morvane.dat");
+      SettingsSession session(file);
+      session.WriteIniString("win", "Left", "10");
+      const bool failed = !session.Commit();
+      const std::string& error = session.error();
+      const bool told = error.find(std::strerror(EROFS)) != std::string::npos &&
+                        error.find(std::strerror(ENOENT)) == std::string::npos;
+      if (failed && told && file == home.File(".config/Morvane/Morvane.dat")) return 0;
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+      return 1;
+    });
+    if (code == morvane::testing::kNoReadOnlyFolder) GTEST_SKIP() << "no mount namespace here";
+    EXPECT_EQ(code, 0);
+  }
 }
 
 // Two programs writing their settings at the same time: every key of both arrives.

@@ -205,7 +205,22 @@ TEST_F(DocumentTest, OverwriteCheck) {
       {"an empty file", "", true, target, {}, false, true},
       {"no file yet", std::nullopt, true, target, {}, false, true},
       {"Stop on Error off", "<p>foreign</p>", false, target, {}, false, true},
-      {"the default map path is never checked", "<p>foreign</p>", true, "", {}, false, true},
+      // The default map path asks only where the save would drop the user's work.
+      {"the default map path: a page of the user's",
+       "<p>foreign</p>",
+       false,
+       "",
+       {kAnswerNo},
+       true,
+       false},
+      {"the default map path: an older map of its picture",
+       "<html><body><img src='/pics/coast.gif' border=0 usemap='#coast.gif'>"
+       "<map name='coast.gif'>\r\n\r\n</map></body></html>",
+       true,
+       "",
+       {},
+       false,
+       true},
   };
   for (const Case& c : cases) {
     files.files.clear();
@@ -270,7 +285,10 @@ TEST_F(DocumentTest, SavingTwiceAsksNothingTheSecondTime) {
 
 TEST_F(DocumentTest, AFailedSaveSaysSoAndKeepsTheChangedMark) {
   state.ImagePath = "/pics/coast.gif";
-  files.files["/pics/coast.htm"] = "old map";
+  const std::string oldMap =
+      "<html><body><img src='/pics/coast.gif' border=0 usemap='#coast.gif'>"
+      "<map name='coast.gif'>\r\n\r\n</map></body></html>";
+  files.files["/pics/coast.htm"] = oldMap;
   files.unwritable.insert("/pics/coast.htm");
   SetContours(kTwo, {"#00", "#01"});
   model.LetChanged(true);
@@ -278,7 +296,7 @@ TEST_F(DocumentTest, AFailedSaveSaysSoAndKeepsTheChangedMark) {
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_EQ(view.errors[0], "The map could not be saved to \"/pics/coast.htm\": Permission denied");
   EXPECT_TRUE(model.IsChanged());
-  EXPECT_EQ(files.files["/pics/coast.htm"], "old map");
+  EXPECT_EQ(files.files["/pics/coast.htm"], oldMap);
   EXPECT_FALSE(view.visibleBars.count(2));
 
   state.ImagePath.clear();  // nothing to save to
@@ -1010,16 +1028,356 @@ TEST_F(DocumentTest, WhichMapIsRead) {
   }
 }
 
-TEST_F(DocumentTest, AMapWhoseImageIsMissingReadsNothing) {
-  files.files["/m/a.htm"] =
-      "<img src='gone.gif' usemap='#a'><map name='a'><area shape=polygon coords=1,1></map>";
-  state.MapPath = "/m/a.htm";
-  doc.LoadDocument();
-  EXPECT_EQ(state.ImageSrc, "gone.gif");
-  EXPECT_EQ(state.ImagePath, "/m/gone.gif");
-  EXPECT_EQ(model.Points(), Points({}));
-  EXPECT_FALSE(view.pictureShown);
-  EXPECT_TRUE(view.errors.empty());  // the reader reports nothing
+// A map whose picture is not there reads nothing and says which picture it missed; the
+// map stays as it is, and leaves the recent files, so that the next start does not open
+// it to nothing again. The reader alone (morvane-trace's read) says nothing.
+TEST_F(DocumentTest, AMapWhoseImageIsMissingSaysWhich) {
+  const std::string gone =
+      "<img src='moved.gif' usemap='#a'><map name='a'><area alt='Hall' shape=polygon coords=1,1></map>";
+  struct Case {
+    const char* label;
+    std::vector<std::string> recentBefore;
+    std::function<void()> open;
+    std::vector<std::string> recentAfter;
+    bool told;
+  };
+  const Case cases[] = {
+      {"opened", {"/m/a.gif"}, [&] { doc.RememberAndOpen("/m/gone.htm"); }, {"/m/a.gif"}, true},
+      {"the recent file clicked",
+       {"/m/a.gif", "/m/gone.htm"},
+       [&] { doc.OpenRecentFile(1); },
+       {"/m/a.gif"},
+       true},
+      // As the window starts: the first recent file's paths, the map, the picture.
+      {"at the start",
+       {"/m/gone.htm", "/m/a.gif"},
+       [&] {
+         doc.SetDocumentPaths(model.RecentFiles().front());
+         doc.LoadImageMapFile();
+         doc.LoadImageFile(false);
+       },
+       {"/m/a.gif"},
+       true},
+      {"the reader alone",
+       {"/m/gone.htm", "/m/a.gif"},
+       [&] { doc.LoadImageMapFile(); },
+       {"/m/gone.htm", "/m/a.gif"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage("/m/a.gif");
+    files.files["/m/gone.htm"] = gone;
+    state = DocumentState();
+    state.MapPath = "/m/gone.htm";
+    model.LetRecentFiles(c.recentBefore);
+    view.errors.clear();
+    c.open();
+    EXPECT_EQ(state.ImageSrc, "moved.gif");
+    EXPECT_EQ(state.ImagePath, "/m/moved.gif");
+    EXPECT_EQ(model.Points(), Points({}));
+    EXPECT_FALSE(view.pictureShown);
+    if (c.told) {
+      EXPECT_EQ(view.errors, std::vector<std::string>{"The map \"/m/gone.htm\" shows the picture "
+                                                      "\"/m/moved.gif\", which was not found."});
+    } else {
+      EXPECT_TRUE(view.errors.empty());
+    }
+    EXPECT_EQ(model.RecentFiles(), c.recentAfter);
+    EXPECT_EQ(files.files["/m/gone.htm"], gone);
+    EXPECT_EQ(files.writes, 0);
+  }
+  // A map whose picture is there stays in the list and says nothing.
+  files.files["/m/moved.gif"] = "picture bytes";
+  images.sizes["/m/moved.gif"] = {4, 4};
+  view.errors.clear();
+  model.LetRecentFiles({"/m/a.gif"});
+  doc.RememberAndOpen("/m/gone.htm");
+  EXPECT_TRUE(view.errors.empty());
+  EXPECT_EQ(model.RecentFiles(), (std::vector<std::string>{"/m/gone.htm", "/m/a.gif"}));
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Hall"});
+}
+
+// A picture opened with the map beside it: a relative src names the picture from the
+// map's folder, as a browser reads it, and comes back relative when the map is saved. A
+// map naming another picture, or the picture at another absolute path (a site folder
+// moved), is still not read.
+TEST_F(DocumentTest, ARelativeSrcNamesThePictureFromTheMapsFolder) {
+  struct Case {
+    const char* label;
+    std::string image;  // opened; the map beside it
+    std::string src;    // the map's img src, as the page holds it
+    bool read;
+  };
+  const Case cases[] = {
+      {"the name alone", "/site/a.gif", "a.gif", true},
+      {"from the folder", "/site/a.gif", "./a.gif", true},
+      {"through a folder and back", "/site/a.gif", "img/../a.gif", true},
+      {"up and down again", "/site/a.gif", "../site/a.gif", true},
+      {"a URL of the name", "/site/plan #2.gif", "plan %232.gif", true},
+      {"the path as it stands", "/site/a.gif", "/site/a.gif", true},
+      {"another picture's name", "/site/a.gif", "b.gif", false},
+      {"the name in another folder", "/site/a.gif", "img/a.gif", false},
+      {"another letter case", "/site/a.gif", "A.gif", false},
+      {"the picture at another absolute path", "/site/a.gif", "/old/site/a.gif", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage(c.image);
+    AddImage("/site/b.gif");
+    const std::string map = DefaultMapPath(c.image);
+    files.files[map] =
+        "<html><body><img src='" + c.src +
+        "' border=0 usemap='#a'><map name='a'>\r\n"
+        "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
+        "<area href='kitchen.html' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>\r\n"
+        "</map></body></html>\r\n";
+    state = DocumentState();
+    state.ImagePath = c.image;
+    doc.LoadDocument();
+    EXPECT_EQ(state.ImagePath, c.image);
+    EXPECT_TRUE(model.ImageShown());
+    if (!c.read) {
+      EXPECT_EQ(model.Points(), Points({}));
+      EXPECT_EQ(state.ImageSrc, "");
+      continue;
+    }
+    EXPECT_EQ(state.ImageSrc, c.src);
+    ASSERT_EQ(Titles(), (std::vector<std::string>{"Kitchen", "Hall"}));
+    EXPECT_EQ(model.Titles()[1].own.Href(), "kitchen.html");
+    // An edit and Ctrl+S: the map keeps its src, its titles and its link, unasked.
+    model.LetChanged(true);
+    ASSERT_TRUE(doc.SaveMap());
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_TRUE(files.files[map].starts_with("<html><body><img src='" + c.src + "' border=0"))
+        << files.files[map];
+    EXPECT_NE(files.files[map].find("alt='Kitchen'"), std::string::npos);
+    EXPECT_NE(files.files[map].find("href='kitchen.html'"), std::string::npos);
+  }
+}
+
+// Ctrl+S to the map beside the picture over a map the document did not read (it names
+// the picture at another path): a map that holds the user's work is asked about as the
+// batch asks, whatever Stop on Error says, and No writes nothing. The map it read, or
+// one without the user's work, is saved unasked as before.
+TEST_F(DocumentTest, ASaveOverAMapItDidNotReadAsksFirst) {
+  const std::string image = "/site/a.gif", target = "/site/a.htm";
+  const auto mapNaming = [](const std::string& src, const std::string& areas) {
+    return "<html><body><img src='" + src + "' border=0 usemap='#a.gif'><map name='a.gif'>\r\n\r\n" +
+           areas + "\r\n\r\n</map></body></html>\r\n";
+  };
+  const std::string titled =
+      "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'>\r\n"
+      "<area href='#01' alt='Hall' shape='polygon' coords='10,10,20,10,20,20'>";
+  const std::string plain = "<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>";
+  struct Case {
+    const char* label;
+    std::string existing;
+    bool stopOnError;
+    std::deque<core::DialogAnswer> answers;
+    bool asks, written;
+  };
+  const Case cases[] = {
+      {"titles, No", mapNaming("/old/site/a.gif", titled), false, {kAnswerNo}, true, false},
+      {"titles, Yes", mapNaming("/old/site/a.gif", titled), false, {kAnswerYes}, true, true},
+      {"titles, Stop on Error on, No",
+       mapNaming("/old/site/a.gif", titled),
+       true,
+       {kAnswerNo},
+       true,
+       false},
+      {"a link of an area's own",
+       mapNaming("/old/site/a.gif",
+                 "<area href='kitchen.html' alt='' shape='polygon' coords='1,1,5,1,5,4'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"an attribute the program does not write",
+       mapNaming("/old/site/a.gif",
+                 "<area href='#00' alt='' target='_top' shape='polygon' coords='1,1,5,4'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"an area of another shape",
+       mapNaming("/old/site/a.gif", plain + "\r\n<area href='rest.htm' shape='rect' coords='0,0,9,9'>"),
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"another picture's map", mapNaming("/site/b.gif", titled), false, {kAnswerNo}, true, false},
+      {"only what the program writes", mapNaming("/old/site/a.gif", plain), false, {}, false, true},
+      {"the map it read", mapNaming("a.gif", titled), false, {}, false, true},
+      {"a page of the user's that holds no map",
+       "<html><body><h1>Our flat</h1><img src='a.gif'></body></html>\r\n",
+       false,
+       {kAnswerNo},
+       true,
+       false},
+      {"a text file", "Notes for the plan\r\n", false, {kAnswerNo}, true, false},
+      {"a text file, Yes", "Notes for the plan\r\n", false, {kAnswerYes}, true, true},
+      {"an empty file", "", false, {}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage(image);
+    AddImage("/site/b.gif");
+    files.files[target] = c.existing;
+    state = DocumentState();
+    state.ImagePath = image;
+    state.AskBeforeOverwrite = c.stopOnError;
+    doc.LoadDocument();
+    // What F5 leaves: contours without titles.
+    SetContours({{2, 2}, {8, 2}, {8, 8}}, {"#00"});
+    model.LetChanged(true);
+    view.questions.clear();
+    view.beeps.clear();
+    view.answers = c.answers;
+    EXPECT_EQ(doc.SaveMap(), c.written);
+    if (c.asks) {
+      EXPECT_EQ(view.questions, std::vector<std::string>{"The file was changed from another way.\r\n"
+                                                         "Are you sure you want to overwrite?"});
+      EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepWarning});
+    } else {
+      EXPECT_TRUE(view.questions.empty());
+    }
+    EXPECT_EQ(model.IsChanged(), !c.written);
+    if (c.written) {
+      EXPECT_NE(files.files[target].find("coords='2,2,8,2,8,8'"), std::string::npos);
+      // Once written, the map is the document's: the next save asks nothing.
+      view.questions.clear();
+      EXPECT_TRUE(doc.SaveMap());
+      EXPECT_TRUE(view.questions.empty());
+    } else {
+      EXPECT_EQ(files.files[target], c.existing);
+      EXPECT_EQ(files.writes, 0);
+    }
+  }
+}
+
+// A trace (F5, a click of Create from Point) replaces the contours: when they hold a
+// title, a link of their own or attributes a map gave them, the user is asked first, and
+// only then. Areas of other shapes stay with the map whatever the trace does.
+TEST_F(DocumentTest, ATraceAsksBeforeItReplacesTitlesAndLinks) {
+  using engine::ContourTitle;
+  struct Case {
+    const char* label;
+    std::vector<ContourTitle> titles;
+    std::vector<std::string> keptAreas;
+    std::deque<core::DialogAnswer> answers;
+    bool asks, goesOn;
+  };
+  const Case cases[] = {
+      {"no contours", {}, {}, {}, false, true},
+      {"numbers only", {ContourTitle("00"), ContourTitle("01")}, {}, {}, false, true},
+      {"empty titles a map gave", {ContourTitle("00", "", true)}, {}, {}, false, true},
+      {"areas of other shapes only",
+       {ContourTitle("00")},
+       {"<area href='rest.htm' shape='rect' coords='0,0,9,9'>"},
+       {},
+       false,
+       true},
+      {"a title, Yes",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerYes},
+       true,
+       true},
+      {"a title, No",
+       {ContourTitle("00"), ContourTitle("01", "Hall", true)},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+      {"a link of its own",
+       {ContourTitle("00", "", true, "kitchen.html")},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+      {"an attribute a map gave",
+       {ContourTitle("00", "", true, "", {{"target", "_blank"}})},
+       {},
+       {kAnswerNo},
+       true,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    engine::ContourSet contours;
+    for (std::size_t k = 0; k < c.titles.size(); ++k) {
+      if (k > 0) contours.points.push_back(engine::Separator(static_cast<std::int32_t>(k)));
+      contours.points.push_back({static_cast<std::int32_t>(k), 1});
+    }
+    contours.titles = c.titles;
+    contours.count = static_cast<std::int32_t>(c.titles.size());
+    model.TakeContours(contours);
+    state.KeptAreas = c.keptAreas;
+    view.questions.clear();
+    view.beeps.clear();
+    view.answers = c.answers;
+    EXPECT_EQ(doc.ConfirmReplaceContours(), c.goesOn);
+    if (c.asks) {
+      EXPECT_EQ(view.questions, std::vector<std::string>{"The current contours have titles or links.\r\n"
+                                                         "Are you sure you want to replace them?"});
+      EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepWarning});
+    } else {
+      EXPECT_TRUE(view.questions.empty());
+    }
+    EXPECT_EQ(model.Contours(), contours);
+    EXPECT_EQ(state.KeptAreas, c.keptAreas);
+  }
+}
+
+// A picture chosen in the Open dialog opens as a picture under any filter and whatever
+// its name, as the loader knows it by its content; a map's name typed under the image
+// filter still opens as a map.
+TEST_F(DocumentTest, APictureOpensAsAPictureUnderAnyFilter) {
+  const std::string gif = "GIF89a" + morvane::testing::Bytes({4, 0, 3, 0, 0x80, 0, 0});
+  const std::string map =
+      "<img src='/p/b.gif' usemap='#b'><map name='b'><area shape=polygon coords=1,1></map>";
+  struct Case {
+    const char* label;
+    std::string chosen;
+    std::int16_t filter;  // 1 images, 2 HTML, 3 All Files
+    std::string content;
+    bool asImage;
+  };
+  const Case cases[] = {
+      {"a picture's name under the HTML filter", "/p/a.gif", 2, gif, true},
+      {"a map's name under the HTML filter", "/p/shot.htm", 2, gif, true},
+      {"a map's name under All Files", "/p/shot.htm", 3, gif, true},
+      {"a map's name under the image filter", "/p/shot.htm", 1, gif, true},
+      {"a map under a picture's name, HTML filter", "/p/a.gif", 2, map, false},
+      {"a map's name under the image filter, a map", "/p/plan.htm", 1, map, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    AddImage("/p/b.gif");
+    files.files[c.chosen] = c.content;
+    images.sizes[c.chosen] = {4, 3};
+    state = DocumentState();
+    state.ImagePath = "/p/b.gif";
+    model.LetRecentFiles({});
+    dialog.answers = {{1, {c.chosen}, c.filter}};
+    doc.OpenFile();
+    EXPECT_TRUE(model.ImageShown());
+    if (c.asImage) {
+      EXPECT_EQ(state.ImagePath, c.chosen);
+      EXPECT_EQ(state.MapPath, "");
+    } else {
+      EXPECT_EQ(state.MapPath, c.chosen);
+      EXPECT_EQ(state.ImagePath, "/p/b.gif");
+      EXPECT_EQ(model.Points(), Points({{1, 1}}));
+    }
+    EXPECT_EQ(model.RecentFiles().front(), c.chosen);
+    EXPECT_TRUE(view.errors.empty());
+  }
 }
 
 TEST_F(DocumentTest, APictureThatCannotBeReadLeavesAnEmptyDocument) {
@@ -1397,7 +1755,8 @@ TEST_F(BatchTest, ReportPadsNamesAndListsEachContour) {
             "harbour.bmp 1,1,2,2\r\n3,3,4,4\r\n"
             "plain.gif   \r\n"
             "\xC3\xB8.gif       9,0,5,5\r\n");
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "4 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "4 images processed; 1 skipped: missing.gif");
+  EXPECT_EQ(result.skipped, std::vector<std::string>{"/b/missing.gif"});
   EXPECT_EQ(view.beeps, std::vector<int>{core::kBeepInformation});
   EXPECT_FALSE(state.BatchRunning);
   EXPECT_EQ(runs.Phase(), RunPhase::Idle);
@@ -1577,6 +1936,128 @@ TEST_F(BatchTest, AMapThatHoldsTheUsersWorkIsNotReplacedUnasked) {
             "3 images processed; 2 maps kept because they hold titles or links: fen.htm, reed.htm");
 }
 
+// A batch writes only its own maps: a file at a map's place that holds no image map
+// (a page of the user's, a text), and a link that leads out of its picture's folder,
+// are kept and named, with Stop on Error or without and no question asked. A map it
+// may replace is replaced as before, through a link that stays in the folder too.
+TEST_F(BatchTest, FilesAtAMapsPlaceThatHoldNoMapOrLeadOutAreKept) {
+  const std::string own = BuildMapText("/b/fen.gif", "fen.gif",
+                                       {"<area href='#00' alt='' shape='polygon' coords='1,1,5,1,5,4'>"});
+  const std::string titled =
+      "<img src='/b/fen.gif' usemap='#m'><map name='m'>"
+      "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,5,1,5,4'></map>";
+  enum class Outcome { kWritten, kFileKept, kLinkKept, kMapKept, kFailed };
+  struct Case {
+    const char* label;
+    std::string content;  // at the map's place, or where the link leads
+    std::string linkTo;   // "" for no link
+    bool askBeforeOverwrite;
+    Outcome outcome;
+    const char* said;  // in the end text, after "2 images processed"
+  };
+  const char* fileKept = "; 1 file kept because it holds no image map: fen.htm";
+  const char* linkKept = "; 1 link kept because it leads out of its picture's folder: fen.htm";
+  const Case cases[] = {
+      {"a link out of the folder", "a victim's text", "/victim.txt", false, Outcome::kLinkKept, linkKept},
+      {"the same, Stop on Error", "a victim's text", "/victim.txt", true, Outcome::kLinkKept, linkKept},
+      {"a link out of the folder to a map", own, "/site/fen.htm", false, Outcome::kLinkKept, linkKept},
+      {"a link up and back into a folder beside", own, "/b2/fen.htm", false, Outcome::kLinkKept,
+       linkKept},
+      {"a link inside the folder to a map", own, "/b/maps/fen.htm", false, Outcome::kWritten, "."},
+      {"a page without a map", "<html><body><p>Our kitchen</p></body></html>", "", false,
+       Outcome::kFileKept, fileKept},
+      {"the same, Stop on Error", "<html><body><p>Our kitchen</p></body></html>", "", true,
+       Outcome::kFileKept, fileKept},
+      {"a text file", "notes on the plan\n", "", false, Outcome::kFileKept, fileKept},
+      {"an image whose map is not in the page", "<img src='fen.gif' usemap='#m'>", "", false,
+       Outcome::kFileKept, fileKept},
+      {"a map with titles", titled, "", false, Outcome::kMapKept,
+       "; 1 map kept because it holds titles or links: fen.htm"},
+      {"a map of the program's", own, "", false, Outcome::kWritten, "."},
+      {"a map of the program's without areas", BuildMapText("/b/fen.gif", "fen.gif", {}), "", true,
+       Outcome::kWritten, "."},
+      {"a hand-made map of plain areas", "<img src=x usemap=#m><map name=m><area shape=poly coords=1,1,2,2></map>",
+       "", false, Outcome::kWritten, "."},
+      {"an empty file", "", "", true, Outcome::kWritten, "."},
+      {"a file that cannot be read", "", "", false, Outcome::kFailed, "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    files = FakeFiles();
+    view = FakeView();
+    AddImage("/b/fen.gif");
+    AddImage("/b/dune.gif");
+    const std::string held = c.linkTo.empty() ? "/b/fen.htm" : c.linkTo;
+    if (c.outcome == Outcome::kFailed) {
+      files.unreadable[held] = "Permission denied";
+    } else {
+      files.files[held] = c.content;
+    }
+    if (!c.linkTo.empty()) files.links["/b/fen.htm"] = c.linkTo;
+    files.folders = {"/b", "/b/maps", "/b2", "/site"};
+    state.SeparateFiles = true;
+    state.AskBeforeOverwrite = c.askBeforeOverwrite;
+    Choose({"/b/fen.gif", "/b/dune.gif"});
+    const Document::BatchResult result = doc.RunBatch();
+
+    const std::vector<std::string> fen{"/b/fen.htm"}, none;
+    EXPECT_EQ(result.linksKept, c.outcome == Outcome::kLinkKept ? fen : none);
+    EXPECT_EQ(result.pagesKept, c.outcome == Outcome::kFileKept ? fen : none);
+    EXPECT_EQ(result.mapsKept, c.outcome == Outcome::kMapKept ? fen : none);
+    EXPECT_EQ(result.mapsFailed, c.outcome == Outcome::kFailed ? 1 : 0);
+    EXPECT_EQ(result.mapsWritten, c.outcome == Outcome::kWritten ? 2 : 1);
+    if (c.outcome == Outcome::kWritten) {
+      EXPECT_NE(files.files[held].find("coords='10,0,5,5'"), std::string::npos) << files.files[held];
+    } else if (c.outcome != Outcome::kFailed) {
+      EXPECT_EQ(files.files[held], c.content) << "byte for byte";
+    }
+    EXPECT_EQ(files.links.count("/b/fen.htm"), c.linkTo.empty() ? 0u : 1u) << "a link stays a link";
+    if (!c.linkTo.empty()) {
+      EXPECT_EQ(files.files.count("/b/fen.htm"), 0u);
+    }
+    EXPECT_TRUE(files.files.count("/b/dune.htm"));
+    EXPECT_TRUE(view.questions.empty());
+    EXPECT_EQ(view.status[engine::StatusField::Progress1], std::string("2 images processed") + c.said);
+    if (c.outcome == Outcome::kFailed) {
+      ASSERT_EQ(view.errors.size(), 1u);
+      EXPECT_EQ(view.errors[0], "The map was not saved: \"/b/fen.htm\" cannot be read: Permission denied.");
+    } else {
+      EXPECT_TRUE(view.errors.empty());
+    }
+  }
+}
+
+// The end text names each kind of file kept and the pictures skipped, each once; a
+// picture deleted after it was chosen is among them.
+TEST_F(BatchTest, TheEndNamesWhatWasSkippedAndWhatWasKept) {
+  for (const char* p : {"/b/a.gif", "/b/b.gif", "/b/c.gif", "/b/d.gif", "/b/e.gif", "/b/f.gif"}) AddImage(p);
+  files.files["/b/broken.gif"] = "junk";
+  files.files["/b/a.htm"] =
+      "<img src=a.gif usemap=#m><map name=m><area alt='Hall' shape=poly coords=1,1,2,2></map>";
+  files.files["/b/b.htm"] = "<p>mine</p>";
+  files.files["/b/c.htm"] = "notes";
+  files.files["/x.txt"] = "outside";
+  files.links["/b/d.htm"] = "/x.txt";
+  files.folders = {"/b"};
+  // The last picture goes while the first is read.
+  images.whileLoading = [this] { files.files.erase("/b/f.gif"); };
+  state.SeparateFiles = true;
+  Choose({"/b/a.gif", "/b/gone.gif", "/b/b.gif", "/b/c.gif", "/b/broken.gif", "/b/d.gif", "/b/e.gif",
+          "/b/f.gif"});
+  const Document::BatchResult result = doc.RunBatch();
+  EXPECT_EQ(result.processed, 5);
+  EXPECT_EQ(result.skipped, (std::vector<std::string>{"/b/gone.gif", "/b/broken.gif", "/b/f.gif"}));
+  EXPECT_EQ(view.status[engine::StatusField::Progress1],
+            "5 images processed; 3 skipped: gone.gif, broken.gif, f.gif; "
+            "1 map kept because it holds titles or links: a.htm; "
+            "2 files kept because they hold no image map: b.htm, c.htm; "
+            "1 link kept because it leads out of its picture's folder: d.htm");
+  EXPECT_EQ(files.files["/x.txt"], "outside");
+  EXPECT_TRUE(files.files.count("/b/e.htm"));
+  ASSERT_EQ(view.errors.size(), 1u);  // the unreadable picture; the others are named above
+  EXPECT_NE(view.errors[0].find("/b/broken.gif"), std::string::npos);
+}
+
 TEST_F(BatchTest, StopDuringTheSecondOfFive) {
   for (int i = 0; i < 5; ++i) AddImage("/b/" + std::to_string(i) + ".gif");
   state.TextOutputPath = "/out/report.txt";
@@ -1595,7 +2076,7 @@ TEST_F(BatchTest, NothingToDo) {
   state.TextOutputPath = "/out/r.txt";
   Choose({"/b/x.gif", "/b/y.gif"});
   doc.RunBatch();
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "0 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "0 images processed; 2 skipped: x.gif, y.gif");
 
   // Report mode without a path: nothing runs.
   view.status.clear();
@@ -1623,6 +2104,10 @@ TEST_F(BatchTest, MoreFilesThanA16BitCountHolds) {
   EXPECT_EQ(doc.RunBatch().processed, 1);
   EXPECT_EQ(files.files["/out/r.txt"], "fen.gif 10,0,5,5\r\n");
   EXPECT_EQ(view.progress.back(), std::make_pair(0, 100));
+  // The names of so many skipped pictures are cut short.
+  EXPECT_EQ(view.status[engine::StatusField::Progress1],
+            "1 images processed; 39999 skipped: gone0.gif, gone1.gif, gone2.gif, gone3.gif, gone4.gif, "
+            "gone5.gif, gone6.gif, gone7.gif, gone8.gif, gone9.gif, and 39989 more");
 }
 
 TEST_F(BatchTest, TheDialogSeesBatchRunningAndItsSettings) {
@@ -1657,7 +2142,7 @@ TEST_F(BatchTest, PicturesThatCannotBeReadAreSkippedAndListedOnce) {
   Choose({"/b/broken.gif", "/b/fen.gif"});
   EXPECT_EQ(doc.RunBatch().unreadable, 1);
   EXPECT_EQ(files.files["/out/r.txt"], "fen.gif 10,0,5,5\r\n");
-  EXPECT_EQ(view.status[engine::StatusField::Progress1], "1 images processed.");
+  EXPECT_EQ(view.status[engine::StatusField::Progress1], "1 images processed; 1 skipped: broken.gif");
   ASSERT_EQ(view.errors.size(), 1u);
   EXPECT_NE(view.errors[0].find("/b/broken.gif"), std::string::npos);
 

@@ -27,14 +27,18 @@ class FakeFiles : public FileSystem {
   std::set<std::string> refused;     // no regular file: refused before any write
   // Files that are there but cannot be read, and why.
   std::map<std::string, std::string> unreadable;
+  // Symbolic links and the full path each leads to; reads and writes go there.
+  std::map<std::string, std::string> links;
   int writes = 0;
 
   bool FileExists(const std::string& path) const override {
-    return files.count(path) > 0 || unreadable.count(path) > 0;
+    const std::string& file = Followed(path);
+    return files.count(file) > 0 || unreadable.count(file) > 0;
   }
   bool DirExists(const std::string& path) const override { return folders.count(path) > 0; }
-  std::optional<std::string> ReadText(const std::string& path,
+  std::optional<std::string> ReadText(const std::string& linkOrPath,
                                       std::string* error = nullptr) const override {
+    const std::string& path = Followed(linkOrPath);
     if (error != nullptr) error->clear();
     if (auto why = unreadable.find(path); why != unreadable.end()) {
       if (error != nullptr) *error = why->second;
@@ -48,7 +52,7 @@ class FakeFiles : public FileSystem {
     return it->second;
   }
   std::string ReadStart(const std::string& path, std::size_t count) const override {
-    auto it = files.find(path);
+    auto it = files.find(Followed(path));
     return it == files.end() ? std::string() : it->second.substr(0, count);
   }
   bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
@@ -57,13 +61,29 @@ class FakeFiles : public FileSystem {
       return false;
     }
     ++writes;
-    files[path] = std::string(bytes);
+    files[Followed(path)] = std::string(bytes);
     return true;
   }
   bool CanReplace(const std::string& path, std::string& error) const override {
     if (refused.count(path) == 0) return true;
     error = path + " is not a regular file";
     return false;
+  }
+  bool IsLink(const std::string& path) const override { return links.count(path) > 0; }
+  // Where a link leads; a file, or a folder that holds one, as it stands.
+  std::optional<std::string> RealPath(const std::string& path) const override {
+    std::string real = Followed(path);
+    while (real.size() > 1 && real.back() == '/') real.pop_back();
+    if (files.count(real) > 0 || folders.count(real) > 0 || folders.count(real + "/") > 0) return real;
+    const auto below = files.lower_bound(real + "/");
+    if (below != files.end() && below->first.starts_with(real + "/")) return real;
+    return std::nullopt;
+  }
+
+ private:
+  const std::string& Followed(const std::string& path) const {
+    const auto link = links.find(path);
+    return link == links.end() ? path : link->second;
   }
 };
 

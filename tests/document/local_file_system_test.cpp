@@ -31,6 +31,42 @@ TEST(LocalFileSystemTest, ReadsTextInEitherEncoding) {
   EXPECT_TRUE(files.DirExists(dir.path()));
 }
 
+// What the batch asks of a map's place before it writes there: whether it is a link,
+// and where a link finally leads.
+TEST(LocalFileSystemTest, LinksAreToldAndResolved) {
+  TempFolder dir;
+  LocalFileSystem files;
+  std::filesystem::create_directory(dir.File("pics"));
+  const std::string victim = dir.Write("victim.txt", "text");
+  const std::string map = dir.Write("pics/in.htm", "map");
+  std::filesystem::create_symlink("../victim.txt", dir.File("pics/out.htm"));
+  std::filesystem::create_symlink("in.htm", dir.File("pics/near.htm"));
+  std::filesystem::create_symlink("near.htm", dir.File("pics/chain.htm"));
+  std::filesystem::create_symlink("gone.htm", dir.File("pics/dangling.htm"));
+  const std::string real = *files.RealPath(dir.path());
+  struct Case {
+    const char* label;
+    std::string path;
+    bool link;
+    std::optional<std::string> leadsTo;
+  };
+  const Case cases[] = {
+      {"a link out of the folder", dir.File("pics/out.htm"), true, real + "/victim.txt"},
+      {"a link beside", dir.File("pics/near.htm"), true, real + "/pics/in.htm"},
+      {"a link to a link", dir.File("pics/chain.htm"), true, real + "/pics/in.htm"},
+      {"a dangling link", dir.File("pics/dangling.htm"), true, std::nullopt},
+      {"a file", map, false, real + "/pics/in.htm"},
+      {"a folder with dots", dir.File("pics/../pics/."), false, real + "/pics"},
+      {"nothing", dir.File("pics/none.htm"), false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(files.IsLink(c.path), c.link);
+    EXPECT_EQ(files.RealPath(c.path), c.leadsTo);
+  }
+  EXPECT_EQ(ReadAll(victim), "text");
+}
+
 TEST(LocalFileSystemTest, SavingAMapOnDisk) {
   TempFolder dir;
   LocalFileSystem files;
@@ -59,7 +95,9 @@ TEST(LocalFileSystemTest, SavingAMapOnDisk) {
   // Into a real folder, over an older map: replaced whole, no temporary file left.
   state.ImagePath = dir.File("coast.gif");
   state.ImageSrc.clear();
-  dir.Write("coast.htm", "an older map");
+  dir.Write("coast.htm", "<html><body><img src='" + dir.File("coast.gif") +
+                             "' usemap='#coast.gif'><map name='coast.gif'>"
+                             "<area shape='polygon' coords='5,5,6,6'></map></body></html>");
   EXPECT_TRUE(doc.SaveMap());
   EXPECT_FALSE(side.model.IsChanged());
   EXPECT_NE(ReadAll(dir.File("coast.htm")).find("coords='1,2,3,4'"), std::string::npos);

@@ -28,6 +28,7 @@ using morvane::testing::DiscsAndRings;
 using morvane::testing::Draw;
 using morvane::testing::HugeDisc;
 using morvane::testing::Noise;
+using morvane::testing::Photo;
 using morvane::testing::Spiral;
 
 struct Fnv {
@@ -157,7 +158,7 @@ TEST(FingerprintTest, BenchFamiliesTraceAsBefore) {
   const Family families[] = {
       {"blobs512", DiscsAndRings(512)},   {"noise30", Noise(96, 30)}, {"noise50", Noise(96, 50)},
       {"checkerboard", Checkerboard(64)}, {"disc", HugeDisc(200)},    {"spiral", Spiral(160)},
-      {"comb", Comb(160, 160, 19, 4)},
+      {"comb", Comb(160, 160, 19, 4)},    {"photo", Photo(128)},
   };
   std::size_t row = 0;
   for (const Family& family : families) {

@@ -123,102 +123,87 @@ inline core::RgbImage Spiral(int size) {
   return image;
 }
 
-// A picture like a photograph of a scene under a light sky: shading in octaves of value
-// noise, light and colour apart as in a real scene (light varies more than hue), a sky
-// that lightens upwards, shaded discs with soft rims and grain of a few levels, so that
-// it holds very many colours, most of them met by few pixels and near others. Integer
-// arithmetic only, so every build draws it alike. The benches put it through a JPEG
-// round trip, which adds the codec's own blocks.
-inline core::RgbImage PhotoLike(int size) {
-  core::RgbImage image(size, size, kWhite);
-  std::mt19937 rng(2718);
-  // Random values every `step` pixels, read bilinearly.
+// A picture like a photograph: a sky that lightens towards the horizon, ground whose
+// light and colour change smoothly over several scales, shaded objects with sharp
+// edges, highlights that clip to white, and grain, so that nearly every pixel has a
+// colour of its own and the edges of the near-white parts wander. The benches encode
+// it as a JPEG and trace what the decoder gives, as from a user's photo.
+inline core::RgbImage Photo(int size) {
+  std::mt19937 rng(4711);
+  // Value noise: a lattice of random values every `step` pixels, blended with
+  // smoothstep weights in fixed point (integers only, so every compiler draws alike).
   struct Lattice {
-    int step = 1, nodes = 1;
-    std::vector<int> values;  // in [-amplitude, amplitude]
-    int At(int x, int y) const {
-      const int cx = x / step, cy = y / step, fx = x % step, fy = y % step;
-      const auto v = [&](int nx, int ny) { return values[static_cast<std::size_t>(ny * nodes + nx)]; };
-      // The weights sum to step squared, so the sum stays below 128 * step^2.
-      const int sum = v(cx, cy) * (step - fx) * (step - fy) + v(cx + 1, cy) * fx * (step - fy) +
-                      v(cx, cy + 1) * (step - fx) * fy + v(cx + 1, cy + 1) * fx * fy;
-      return sum / (step * step);
-    }
+    int step;
+    int n;
+    std::vector<int> values;
   };
-  const auto lattice = [&rng, size](int divisions, int amplitude) {
-    Lattice l;
-    l.step = std::clamp(size / divisions, 1, 2048);
-    l.nodes = size / l.step + 2;
-    l.values.resize(static_cast<std::size_t>(l.nodes) * l.nodes);
-    for (int& v : l.values) v = Draw(rng, -amplitude, amplitude);
+  const auto lattice = [&rng, size](int step, int lo, int hi) {
+    Lattice l{step, size / step + 2, {}};
+    l.values.resize(static_cast<std::size_t>(l.n) * static_cast<std::size_t>(l.n));
+    for (int& v : l.values) v = Draw(rng, lo, hi);
     return l;
   };
-  // Light in four octaves and a texture of a few pixels; each channel's own tint in two.
-  const Lattice light[] = {lattice(6, 70), lattice(24, 34), lattice(96, 16), lattice(384, 8)};
-  const Lattice texture = lattice(std::max(1, size / 4), 20);
-  Lattice tint[3][2];
-  for (auto& channel : tint) {
-    channel[0] = lattice(8, 34);
-    channel[1] = lattice(48, 14);
-  }
-  const int horizon = size * 3 / 10;
-  const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-  const auto pack = [&clamp](const int(&rgb)[3]) {
-    return 0xFF000000u | static_cast<std::uint32_t>(clamp(rgb[0]) << 16) |
-           static_cast<std::uint32_t>(clamp(rgb[1]) << 8) | static_cast<std::uint32_t>(clamp(rgb[2]));
+  const auto smooth = [](int t) { return t * t * (3 * 256 - 2 * t) / (256 * 256); };  // t in 0..256
+  const auto sample = [&smooth](const Lattice& l, int x, int y) {
+    const int cx = x / l.step, cy = y / l.step;
+    const int tx = smooth((x % l.step) * 256 / l.step), ty = smooth((y % l.step) * 256 / l.step);
+    const auto at = [&l](int i, int j) {
+      return l.values[static_cast<std::size_t>(j) * static_cast<std::size_t>(l.n) +
+                      static_cast<std::size_t>(i)];
+    };
+    const int top = at(cx, cy) * (256 - tx) + at(cx + 1, cy) * tx;
+    const int bottom = at(cx, cy + 1) * (256 - tx) + at(cx + 1, cy + 1) * tx;
+    return (top * (256 - ty) + bottom * ty) / (256 * 256);
   };
+  const int scale = std::max(1, size / 1024);
+  const Lattice light[] = {lattice(256 * scale, -128, 127), lattice(64 * scale, -128, 127),
+                           lattice(16 * scale, -128, 127), lattice(4 * scale, -128, 127)};
+  const Lattice tint[3] = {lattice(64 * scale, -50, 50), lattice(64 * scale, -50, 50),
+                           lattice(64 * scale, -50, 50)};
+  core::RgbImage image(size, size, kWhite);
+  const auto pixel = [&rng](const int(&v)[3]) {
+    std::uint32_t rgb = 0xFFu;
+    for (int c = 0; c < 3; ++c) {
+      rgb = (rgb << 8) | static_cast<std::uint32_t>(std::clamp(v[c] + Draw(rng, -3, 3), 0, 255));
+    }
+    return rgb;
+  };
+  const int horizon = size * 2 / 5;
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      int rgb[3];
+      // Several scales of light; the finer ones weigh less.
+      const int l = (8 * sample(light[0], x, y) + 4 * sample(light[1], x, y) +
+                     2 * sample(light[2], x, y) + sample(light[3], x, y)) /
+                    8;
       if (y < horizon) {
-        // Sky: near white at the top, a pale blue towards the horizon, thin clouds.
-        static constexpr int kTint[3] = {44, 26, 6};
-        const int cloud = (light[1].At(x, y) + light[2].At(x, y)) / 3;
-        for (int c = 0; c < 3; ++c) rgb[c] = 250 - kTint[c] * y / horizon + cloud;
+        // Sky: blue above, near white at the horizon, with clouds that clip.
+        const int h = 255 * y / horizon;
+        const int cloud = std::max(0, l) * 3 / 2;
+        const int v[3] = {90 + h * 3 / 5 + cloud, 140 + h * 2 / 5 + cloud, 230 + h / 10 + cloud};
+        image.at(x, y) = pixel(v);
       } else {
-        const int l = 128 + light[0].At(x, y) + light[1].At(x, y) + light[2].At(x, y) +
-                      light[3].At(x, y) + texture.At(x, y);
-        for (int c = 0; c < 3; ++c) rgb[c] = l + tint[c][0].At(x, y) + tint[c][1].At(x, y);
-      }
-      image.at(x, y) = pack(rgb);
-    }
-  }
-  // Shaded discs, most of them small, lit from the top left, their rim blended over two
-  // pixels; they cover about a third of the picture.
-  const int discs = std::max(1, static_cast<int>(400.0 * size / 4096.0 * size / 4096.0));
-  for (int n = 0; n < discs; ++n) {
-    const int t = Draw(rng, 0, 1000);
-    const int r = 3 + static_cast<int>(std::int64_t{std::max(1, size / 24)} * t * t * t / 1000000000);
-    const int cx = Draw(rng, 0, size - 1), cy = Draw(rng, 0, size - 1);
-    const int grey = Draw(rng, 30, 225);
-    const int base[3] = {grey + Draw(rng, -40, 40), grey + Draw(rng, -40, 40),
-                         grey + Draw(rng, -40, 40)};
-    const int outer = (r + 2) * (r + 2);
-    for (int y = std::max(0, cy - r - 2); y <= std::min(size - 1, cy + r + 2); ++y) {
-      for (int x = std::max(0, cx - r - 2); x <= std::min(size - 1, cx + r + 2); ++x) {
-        const int dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
-        if (d2 >= outer) continue;
-        // Weight of the disc: 256 inside, falling to 0 across the rim.
-        const int weight = d2 <= r * r ? 256 : 256 * (outer - d2) / (outer - r * r);
-        const int shade = -60 * (dx + dy) / (2 * r);
-        const std::uint32_t under = image.at(x, y);
-        int rgb[3];
-        for (int c = 0; c < 3; ++c) {
-          const int was = static_cast<int>((under >> (16 - 8 * c)) & 0xFFu);
-          rgb[c] = (clamp(base[c] + shade) * weight + was * (256 - weight)) / 256;
-        }
-        image.at(x, y) = pack(rgb);
+        const int base = 120 + l * 3 / 2;
+        const int v[3] = {base + sample(tint[0], x, y) + 20, base + sample(tint[1], x, y),
+                          base + sample(tint[2], x, y) - 30};
+        image.at(x, y) = pixel(v);
       }
     }
   }
-  // Grain: mostly in the light, a little in each channel.
-  for (auto& px : image.pixels) {
-    const int grain = Draw(rng, -6, 6);
-    int rgb[3];
-    for (int c = 0; c < 3; ++c) {
-      rgb[c] = static_cast<int>((px >> (16 - 8 * c)) & 0xFFu) + grain + Draw(rng, -2, 2);
+  // Objects: discs and boxes with their own colour, lit from the top left.
+  for (int n = 0; n < 60; ++n) {
+    const int r = Draw(rng, std::max(1, size / 64), std::max(1, size / 10));
+    const int cx = Draw(rng, 0, size - 1), cy = Draw(rng, horizon - r, size - 1);
+    const bool disc = Draw(rng, 0, 1) == 0;
+    const int colour[3] = {Draw(rng, 20, 255), Draw(rng, 20, 255), Draw(rng, 20, 255)};
+    for (int y = std::max(0, cy - r); y < std::min(size, cy + r); ++y) {
+      for (int x = std::max(0, cx - r); x < std::min(size, cx + r); ++x) {
+        const int dx = x - cx, dy = y - cy;
+        if (disc && dx * dx + dy * dy > r * r) continue;
+        const int shade = -60 * (dx + dy) / r + sample(light[2], x, y) / 4;
+        const int v[3] = {colour[0] + shade, colour[1] + shade, colour[2] + shade};
+        image.at(x, y) = pixel(v);
+      }
     }
-    px = pack(rgb);
   }
   return image;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The first bytes of a file of each picture format the program reads, without Qt, for
-// the tests of what is told a picture by its content.
+// The first bytes of a file of each picture format the program knows, without Qt, for
+// the tests of what is told a picture by its content: the formats the loader reads, and
+// those a map never replaces though no reader here takes them.
 
 #include <zlib.h>
 
@@ -45,8 +46,8 @@ struct PictureHead {
   std::string head;
 };
 
-// One head of each format (two where a format has two kinds of header).
-inline std::vector<PictureHead> EveryPictureHead() {
+// One head of each format the loader reads (two where a format has two kinds of header).
+inline std::vector<PictureHead> EveryReadPictureHead() {
   using F = core::PictureFormat;
   // An info header of 40 bytes: 4 x 3, one plane, 24 bits.
   const std::string info =
@@ -88,6 +89,61 @@ inline std::vector<PictureHead> EveryPictureHead() {
                "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\" [ <!ENTITY e \"<x>\"> ]>\n")},
       {"SVGZ", F::kSvgz, Gzipped(SvgText())},
   };
+}
+
+// An info header of size bytes (52 or 56, the sizes between the Windows 3 and the
+// version 4 headers): 4 x 3, one plane, 32 bits in bit fields, and the masks.
+inline std::string LaterInfoHeader(int size) {
+  std::string info = Bytes({size, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 1, 0, 32, 0, 3, 0, 0, 0}) +
+                     std::string(20, '\0') + Bytes({0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0});
+  if (size == 56) info += Bytes({0, 0, 0, 0xFF});
+  return info;
+}
+
+// One head of each format that the guard knows and the loader does not read.
+inline std::vector<PictureHead> EveryUnreadPictureHead() {
+  using F = core::PictureFormat;
+  const auto bmp = [](int size) {
+    return "BM" + Bytes({110, 0, 0, 0, 0, 0, 0, 0, 14 + size, 0, 0, 0}) + LaterInfoHeader(size);
+  };
+  return {
+      {"BMP with the 52-byte info header", F::kBmpV3, bmp(52)},
+      {"BMP with the 56-byte info header", F::kBmpV3, bmp(56)},
+      {"DIB with the 52-byte header", F::kBmpV3, LaterInfoHeader(52)},
+      {"DIB with the 56-byte header", F::kBmpV3, LaterInfoHeader(56)},
+      {"TIFF, little-endian", F::kTiff, Bytes({'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0})},
+      {"TIFF, big-endian", F::kTiff, Bytes({'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1})},
+      {"BigTIFF", F::kTiff, Bytes({'I', 'I', 43, 0, 8, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0})},
+      {"WebP", F::kWebp, "RIFF" + Bytes({36, 0, 0, 0}) + "WEBPVP8 " + Bytes({24, 0, 0, 0})},
+      {"JPEG 2000", F::kJpeg2000,
+       Bytes({0, 0, 0, 12, 'j', 'P', ' ', ' ', 13, 10, 0x87, 10, 0, 0, 0, 20}) + "ftypjp2 "},
+      {"JPEG 2000 codestream", F::kJpeg2000, Bytes({0xFF, 0x4F, 0xFF, 0x51, 0, 47})},
+      {"JPEG XL", F::kJpegXl, Bytes({0xFF, 0x0A, 0xFA, 0x7F})},
+      {"JPEG XL in its container", F::kJpegXl,
+       Bytes({0, 0, 0, 12, 'J', 'X', 'L', ' ', 13, 10, 0x87, 10, 0, 0, 0, 20}) + "ftypjxl "},
+      {"HEIC", F::kHeif, Bytes({0, 0, 0, 24}) + "ftypheic" + Bytes({0, 0, 0, 0}) + "mif1heic"},
+      {"AVIF", F::kHeif, Bytes({0, 0, 0, 28}) + "ftypavif" + Bytes({0, 0, 0, 0}) + "avifmif1miaf"},
+      {"HEIF of a general major brand", F::kHeif,
+       Bytes({0, 0, 0, 24}) + "ftypiso8" + Bytes({0, 0, 0, 0}) + "mif1miaf"},
+      {"PSD", F::kPsd, "8BPS" + Bytes({0, 1, 0, 0, 0, 0, 0, 0, 0, 3})},
+      {"PSB", F::kPsd, "8BPS" + Bytes({0, 2, 0, 0, 0, 0, 0, 0, 0, 3})},
+      {"QOI", F::kQoi, "qoif" + Bytes({0, 0, 0, 4, 0, 0, 0, 3, 3, 0})},
+      {"ICNS", F::kIcns, "icns" + Bytes({0, 0, 1, 0}) + "ic07"},
+      {"PAM", F::kPam, "P7\nWIDTH 4\nHEIGHT 3\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n"},
+      {"OpenEXR", F::kExr, Bytes({0x76, 0x2F, 0x31, 0x01, 2, 0, 0, 0}) + "channels"},
+      {"Radiance HDR", F::kHdr, "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 3 +X 4\n"},
+      {"GIMP XCF", F::kXcf, std::string("gimp xcf v011") + '\0'},
+      {"DDS", F::kDds, "DDS " + Bytes({124, 0, 0, 0, 7, 0x10, 0, 0})},
+      {"MNG", F::kMng, Bytes({0x8A, 'M', 'N', 'G', 13, 10, 0x1A, 10, 0, 0, 0, 28}) + "MHDR"},
+      {"JNG", F::kMng, Bytes({0x8B, 'J', 'N', 'G', 13, 10, 0x1A, 10, 0, 0, 0, 16}) + "JHDR"},
+  };
+}
+
+// Every picture the guard knows.
+inline std::vector<PictureHead> EveryPictureHead() {
+  std::vector<PictureHead> heads = EveryReadPictureHead();
+  for (PictureHead& head : EveryUnreadPictureHead()) heads.push_back(std::move(head));
+  return heads;
 }
 
 }  // namespace morvane::testing

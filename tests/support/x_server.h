@@ -171,12 +171,21 @@ class XServer {
 };
 
 // openbox on the current $DISPLAY for as long as the object lives; Running() is false when
-// it is not installed.
+// it is not installed or has not finished starting within ten seconds.
+//
+// Running() waits for the end of openbox's start-up: openbox runs its --startup command
+// once it has taken over the windows already mapped, right before its event loop. A
+// window of its own (the focus-cycle popup, say) is no sign of that: openbox makes it
+// halfway through its start-up, after taking the root's SubstructureRedirect and before
+// reading its menus. A window mapped in that stretch leaves its map request in openbox's
+// start-up queue, and openbox 3.6 then gives up on it ("Trying to manage unmapped window.
+// Aborting that."): the window is never framed, nor even mapped.
 class WindowManager {
  public:
   WindowManager() {
     const std::string openbox = FindOnPath("openbox");
-    if (openbox.empty()) return;
+    const std::string touch = FindOnPath("touch");
+    if (openbox.empty() || touch.empty()) return;
     // The first key xdotool sends moves the server's keyboard over to the XTEST device,
     // and every client hears that the keyboard map changed. openbox then drops its key
     // bindings and takes them again, and a key pressed meanwhile (the tests' Alt+F4)
@@ -184,18 +193,31 @@ class WindowManager {
     // there to hear of it.
     const std::string xdotool = FindOnPath("xdotool");
     if (std::system((xdotool + " key shift >/dev/null 2>&1").c_str()) != 0) return;
-    pid_ = Spawn({openbox, "--sm-disable"});
-    // openbox is ready once its own check window exists.
-    for (int i = 0; i < 100 && pid_ > 0; ++i) {
-      const std::string command = xdotool + " search --class openbox >/dev/null 2>&1";
-      if (std::system(command.c_str()) == 0) {
+    // The file openbox's start-up command makes once openbox is ready, in a folder of
+    // the object's own.
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/morvane-openbox-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) return;
+    folder_ = folder;
+    ready_ = folder_ + "/ready";
+    // openbox splits the command as a shell would, without running one.
+    pid_ = Spawn({openbox, "--sm-disable", "--startup", "'" + touch + "' '" + ready_ + "'"});
+    for (int i = 0; i < 200 && pid_ > 0; ++i) {
+      if (::access(ready_.c_str(), F_OK) == 0) {
         running_ = true;
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  ~WindowManager() { EndChild(pid_); }
+  ~WindowManager() {
+    EndChild(pid_);
+    if (!folder_.empty()) {
+      ::unlink(ready_.c_str());
+      ::rmdir(folder_.c_str());
+    }
+  }
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
 
@@ -204,6 +226,8 @@ class WindowManager {
  private:
   pid_t pid_ = -1;
   bool running_ = false;
+  std::string folder_;
+  std::string ready_;
 };
 
 }  // namespace morvane::testing

@@ -11,10 +11,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "platform/core/file_system.h"
+#include "tests/support/file_system_setups.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/picture_heads.h"
 #include "tests/support/picture_of_each_format.h"
 #include "tests/support/picture_rows.h"
+#include "tests/support/temp_folder.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +48,12 @@ Result RunTool(const QStringList& arguments, const QString& folder = QString()) 
   EXPECT_TRUE(process.waitForFinished(60000));
   return {process.exitCode(), process.readAllStandardOutput().toStdString(),
           process.readAllStandardError().toStdString()};
+}
+
+std::string ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll().toStdString();
 }
 
 // '#' black, '.' white, 'r' red.
@@ -325,7 +336,7 @@ TEST_F(MorvaneTraceTest, ClicksAndFilesThatAreNoImageSayWhy) {
   struct Case {
     const char* what;
     QStringList arguments;
-    const char* says;
+    std::string says;
   };
   const Case cases[] = {
       {"a click right of the image",
@@ -336,6 +347,8 @@ TEST_F(MorvaneTraceTest, ClicksAndFilesThatAreNoImageSayWhy) {
       {"the largest X", {"add", Path("two.png"), "--at", "2147483647,1"}, "10 x 5 pixels"},
       {"a folder", {"create", Path("folder.png")}, "it is a folder, not a file"},
       {"a pipe", {"create", Path("pipe.png")}, "it is not a regular file"},
+      {"a folder read as a map", {"read", Path("folder.png")},
+       "cannot read map '" + Path("folder.png").toStdString() + "': it is a folder, not a file\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunTool(c.arguments);
@@ -405,6 +418,202 @@ TEST_F(MorvaneTraceTest, BatchKeepsAMapThatHoldsTitlesOrLinks) {
       << kept.err;
 }
 
+// A batch writes only its own maps: at each picture's map path the table's file is kept
+// byte for byte and named, or replaced; Stop on Error asks only about the titled map.
+TEST_F(MorvaneTraceTest, BatchKeepsWhatIsNotItsOwnMap) {
+  ASSERT_TRUE(QDir(dir.path()).mkpath("pics"));
+  const QString outside = Path("victim.txt");
+  const std::string victim = "the user's text\n";
+  const auto map = [this](const char* image, const char* area) {
+    return "<html><body><img src='" + Path("pics/").toStdString() + image + "' border=0 usemap='#" +
+           image + "'><map name='" + image + "'>\r\n\r\n" + area + "\r\n\r\n</map></body></html>\r\n";
+  };
+  struct Case {
+    const char* label;
+    const char* image;     // in pics/, its map beside it
+    std::string content;   // at the map's place, or where its link leads
+    const char* linkTo;    // the map's place is a link to this, relative to pics/
+    const char* said;      // on standard error; "" when the map is replaced
+  };
+  const Case cases[] = {
+      {"a link out of the folder", "out.png", victim, "../victim.txt",
+       "is a link out of its picture's folder: kept, not replaced"},
+      {"a link inside the folder to a map", "in.png",
+       map("in.png", "<area href='#00' alt='' shape='polygon' coords='1,1,3,1,3,3'>"), "maps/in.htm", ""},
+      {"a page without a map", "page.png", "<html><body><p>Our kitchen</p></body></html>\n", nullptr,
+       "holds no image map: kept, not replaced"},
+      {"a text file", "notes.png", "a note on the plan\n", nullptr, "holds no image map: kept, not replaced"},
+      {"a map with titles", "titled.png",
+       map("titled.png", "<area href='#00' alt='Kitchen' shape='polygon' coords='1,1,3,1,3,3'>"), nullptr,
+       "holds titles or links: kept, not replaced"},
+      {"an empty file", "empty.png", "", nullptr, ""},
+      {"no file", "new.png", "", nullptr, ""},
+  };
+  for (const char* stop : {"", "--stop-on-error"}) {
+    SCOPED_TRACE(*stop == '\0' ? "without Stop on Error" : "with Stop on Error");
+    ASSERT_TRUE(QDir(Path("pics")).removeRecursively());
+    ASSERT_TRUE(QDir(dir.path()).mkpath("pics/maps"));
+    ASSERT_TRUE(morvane::testing::WriteFile(outside, QByteArray::fromStdString(victim)));
+    QStringList arguments = {"batch", "--separate"};
+    if (*stop != '\0') arguments << stop;
+    for (const Case& c : cases) {
+      const QString image = Path("pics/") + c.image;
+      ASSERT_TRUE(QFile::copy(Path("two.png"), image));
+      arguments << image;
+      QString place = image;
+      place.replace(".png", ".htm");
+      if (c.linkTo != nullptr) {
+        if (QString(c.linkTo) != "../victim.txt") {
+          const QString held = Path("pics/") + c.linkTo;
+          ASSERT_TRUE(morvane::testing::WriteFile(held, QByteArray::fromStdString(c.content)));
+        }
+        ASSERT_TRUE(QFile::link(c.linkTo, place));
+      } else if (QString(c.image) != "new.png") {
+        ASSERT_TRUE(morvane::testing::WriteFile(place, QByteArray::fromStdString(c.content)));
+      }
+    }
+    const Result r = RunTool(arguments);
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    const std::string titled = *stop == '\0' ? "; 1 map kept because it holds titles or links: titled.htm" : "";
+    EXPECT_NE(r.err.find("7 images processed" + titled +
+                         "; 2 files kept because they hold no image map: page.htm, notes.htm"
+                         "; 1 link kept because it leads out of its picture's folder: out.htm\n3 maps written.\n"),
+              std::string::npos)
+        << r.err;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      const QString place = Path("pics/") + QString(c.image).replace(".png", ".htm");
+      const QString held = c.linkTo == nullptr ? place : QFileInfo(place).symLinkTarget();
+      const bool kept = *c.said != '\0';
+      const bool asked = *stop != '\0' && QString(c.image) == "titled.png";
+      if (kept) {
+        EXPECT_EQ(ReadFile(held), c.content) << "byte for byte";
+        const std::string line = "morvane-trace: '" + place.toStdString() + "' " + c.said + "\n";
+        EXPECT_EQ(r.err.find(line) != std::string::npos, !asked) << r.err;
+      } else {
+        EXPECT_NE(ReadFile(held).find("<area href='#00' alt='' shape='polygon'"), std::string::npos);
+        EXPECT_EQ(r.err.find(place.toStdString()), std::string::npos) << r.err;
+      }
+      if (c.linkTo != nullptr) {
+        EXPECT_TRUE(QFileInfo(place).isSymLink());
+      }
+    }
+    EXPECT_EQ(ReadFile(outside), victim);
+    // Only the titled map is asked about, and answered No.
+    const std::size_t question = r.err.find("Are you sure you want to overwrite? No.");
+    EXPECT_EQ(question != std::string::npos, *stop != '\0') << r.err;
+    if (question != std::string::npos) {
+      EXPECT_EQ(r.err.find("Are you sure", question + 1), std::string::npos) << r.err;
+    }
+  }
+}
+
+// A batch tells each failure on a line of its own, names the pictures it skipped (one
+// deleted after it was chosen among them) and lets no decoder's own note through.
+TEST_F(MorvaneTraceTest, BatchSaysEachFailureOnItsLineAndNamesWhatItSkipped) {
+  QStringList arguments = {"batch", "--separate"};
+  for (const char* name : {"a", "b", "c", "d"}) {
+    ASSERT_TRUE(QFile::copy(Path("two.png"), Path(name) + ".png"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QString(name) + ".htm"));  // a folder takes no map
+    arguments << Path(name) + ".png";
+  }
+  QFile png(Path("two.png"));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  const QByteArray bytes = png.readAll();
+  ASSERT_TRUE(morvane::testing::WriteFile(Path("cut.png"), bytes.left(bytes.size() / 2)));
+  QByteArray damaged = bytes;
+  const qsizetype data = damaged.indexOf("IDAT") + 4;
+  ASSERT_GT(data, 4);
+  damaged[data] = 0;  // no compression method zlib knows
+  ASSERT_TRUE(morvane::testing::WriteFile(Path("damaged.png"), damaged));
+  arguments << Path("cut.png") << Path("gone.png") << Path("damaged.png") << Path("red.bmp");
+  const Result r = RunTool(arguments);
+  EXPECT_EQ(r.exitCode, 3);
+  std::string expected;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    expected += "morvane-trace: The map could not be saved to \"" + Path(name).toStdString() +
+                ".htm\": " + Path(name).toStdString() + ".htm is not a regular file\n";
+  }
+  EXPECT_EQ(r.err, "morvane-trace: no image '" + Path("gone.png").toStdString() + "': skipped\n" +
+                       expected + "morvane-trace: cannot read image '" + Path("cut.png").toStdString() +
+                       "': the file is incomplete\n" + "morvane-trace: cannot read image '" +
+                       Path("damaged.png").toStdString() + "': the image data is damaged\n" +
+                       "5 images processed; 3 skipped: cut.png, gone.png, damaged.png\n1 maps written.\n");
+  EXPECT_EQ(r.err.find("libpng"), std::string::npos) << r.err;
+}
+
+// Folders deeper than the longest path one call takes: batch finds, traces and maps
+// the picture, and read takes the map, also one whose src is relative.
+TEST_F(MorvaneTraceTest, BatchAndReadWorkInAFolderDeeperThanAPathTakes) {
+  const morvane::testing::TempFolder top;  // which, unlike QTemporaryDir, removes a deep tree
+  const std::string deep = morvane::testing::MakeDeepFolder(top.path());
+  ASSERT_FALSE(deep.empty());
+  const QString folder = QString::fromStdString(deep);
+  QFile png(Path("two.png"));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(morvane::core::WriteFileAtomic(deep + "/two.png", png.readAll().toStdString()));
+  const Result batch = RunTool({"batch", "--separate", "--method", "1", folder + "/two.png"});
+  EXPECT_EQ(batch.exitCode, 0) << batch.err;
+  EXPECT_EQ(batch.err, "1 images processed.\n1 maps written.\n");
+  const std::string lines = "1,1,1,3,3,3,3,1\n6,1,6,3,8,3,8,1\n";
+  const Result read = RunTool({"read", folder + "/two.htm"});
+  EXPECT_EQ(read.exitCode, 0) << read.err;
+  EXPECT_EQ(read.out, lines + "#00  \n#01  \n");
+
+  ASSERT_TRUE(morvane::core::WriteFileAtomic(
+      deep + "/relative.htm",
+      "<img src='two.png' usemap='#m'><map name='m'>\n"
+      "<area href='#00' alt='Yard' shape='polygon' coords='1,1,3,1,3,3'>\n</map>\n"));
+  const Result relative = RunTool({"read", folder + "/relative.htm"});
+  EXPECT_EQ(relative.exitCode, 0) << relative.err;
+  EXPECT_EQ(relative.out, "1,1,3,1,3,3\n#00  Yard\n");
+
+  const Result ofFolder = RunTool({"read", folder});
+  EXPECT_EQ(ofFolder.exitCode, 2);
+  EXPECT_EQ(ofFolder.err, "morvane-trace: cannot read map '" + deep + "': it is a folder, not a file\n");
+}
+
+// Pictures on a read-only file system: the maps that cannot be written say so, each on
+// its line, and not that permission was refused.
+TEST_F(MorvaneTraceTest, BatchOnAReadOnlyFileSystemSaysSo) {
+  ASSERT_EQ(RunTool({"create", Path("two.png"), "--output", Path("two.htm")}).exitCode, 0);
+  const std::string before = ReadFile(Path("two.htm"));
+  morvane::testing::TempFolder out;
+  const std::string err = out.File("err");
+  const std::string tool = MORVANE_BINARY_DIR "/bin/morvane-trace";
+  const std::string two = Path("two.png").toStdString(), red = Path("red.bmp").toStdString();
+  const int code = morvane::testing::RunWithReadOnlyFolder(dir.path().toStdString(), [&] {
+    const int fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0) return 126;
+    const char* arguments[] = {tool.c_str(), "batch", "--separate", two.c_str(), red.c_str(), nullptr};
+    ::execv(tool.c_str(), const_cast<char* const*>(arguments));
+    return 127;
+  });
+  if (code == morvane::testing::kNoReadOnlyFolder) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(code, 3);
+  const std::string said = morvane::testing::ReadAll(err);
+  const std::string readOnly = std::strerror(EROFS);
+  EXPECT_EQ(said, "morvane-trace: The map could not be saved to \"" + Path("two.htm").toStdString() +
+                      "\": Cannot replace " + Path("two.htm").toStdString() + ": " + readOnly + "\n" +
+                      "morvane-trace: The map could not be saved to \"" + Path("red.htm").toStdString() +
+                      "\": Cannot create a file in " + dir.path().toStdString() + ": " + readOnly + "\n" +
+                      "2 images processed.\n0 maps written.\n");
+  EXPECT_EQ(ReadFile(Path("two.htm")), before);
+}
+
+// A map's name may be as long as a folder takes: its temporary file is named within
+// that limit.
+TEST_F(MorvaneTraceTest, AMapNameAsLongAsAFolderTakesIsSaved) {
+  for (const int length : {231, 232, 255}) {
+    SCOPED_TRACE(length);
+    const QString map = dir.filePath(QString(length - 4, QLatin1Char('m')) + ".htm");
+    const Result r = RunTool({"create", Path("two.png"), "--output", map});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(ReadFile(map).find("<area href='#00'"), std::string::npos);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp").size(), 0);
+}
+
 // read resolves the map's src from the map's folder, whichever folder the tool runs in,
 // and a picture whose name a URL reads otherwise comes back from its map.
 TEST_F(MorvaneTraceTest, ReadFindsThePictureOfAMapGivenRelatively) {
@@ -467,12 +676,6 @@ TEST_F(MorvaneTraceTest, BadInputExitsWithTwoAndSaysWhy) {
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.what << ": " << r.err;
   }
-}
-
-std::string ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll().toStdString();
 }
 
 TEST_F(MorvaneTraceTest, CreateAndAddWriteTheMap) {
@@ -796,6 +999,57 @@ TEST_F(MorvaneTraceTest, NoPictureTheProgramReadsIsReplacedByAMap) {
   }
 }
 
+// The guard knows every picture, also one the tool cannot read: --output onto it exits
+// with the refusal of a map not written and leaves it as it was.
+TEST_F(MorvaneTraceTest, NoPictureTheGuardKnowsIsReplacedByAMap) {
+  for (const morvane::testing::PictureHead& picture : morvane::testing::EveryUnreadPictureHead()) {
+    SCOPED_TRACE(picture.what);
+    const QString target = Path("pic_v3.bmp");
+    ASSERT_TRUE(morvane::testing::WriteFile(
+        target, QByteArray(picture.head.data(), static_cast<qsizetype>(picture.head.size()))));
+    const Result r = RunTool({"create", Path("two.png"), "--output", target});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("The map was not saved: \"" + target.toStdString() +
+                         "\" holds a picture, which a map never replaces."),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(target), picture.head);
+  }
+}
+
+// An SVG that names another file is refused before anything reads it: no outline of
+// another picture, named by its path or by a name in the working folder, and no wait on
+// a pipe.
+TEST_F(MorvaneTraceTest, AnSvgThatNamesAnotherFileIsNotTraced) {
+  ASSERT_EQ(::mkfifo(Path("pipe").toLocal8Bit().constData(), 0600), 0);
+  const auto svg = [](const QString& href) {
+    return ("<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+            "width='10' height='5'><image width='10' height='5' xlink:href='" +
+            href + "'/></svg>")
+        .toUtf8();
+  };
+  struct Case {
+    const char* what;
+    QString href;
+  };
+  const Case cases[] = {
+      {"another picture by its path", Path("two.png")},
+      {"another picture by a name in the working folder", "two.png"},
+      {"a pipe", Path("pipe")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(morvane::testing::WriteFile(Path("pic.svg"), svg(c.href)));
+    const Result r = RunTool({"create", Path("pic.svg")}, dir.path());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("the SVG refers to the file \"" + c.href.toStdString() +
+                         "\"; only pictures held inside the SVG are drawn"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST_F(MorvaneTraceTest, AMapThatCannotBeReadSaysWhy) {
   const std::string folder = dir.path().toStdString();
   ASSERT_EQ(::mkfifo((folder + "/pipe.htm").c_str(), 0600), 0);
@@ -878,7 +1132,7 @@ TEST_F(MorvaneTraceTest, BatchWritesAReportOrAMapPerImage) {
       RunTool({"batch", "--report", Path("all.txt"), Path("two.png"), Path("gone.png")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "morvane-trace: no image '" + Path("gone.png").toStdString() +
-                             "': skipped\n1 images processed.\n");
+                             "': skipped\n1 images processed; 1 skipped: gone.png\n");
 
   const Result separate =
       RunTool({"batch", "--separate", "--digits", "1", Path("two.png"), Path("red.bmp")});
@@ -886,15 +1140,19 @@ TEST_F(MorvaneTraceTest, BatchWritesAReportOrAMapPerImage) {
   EXPECT_NE(ReadFile(Path("two.htm")).find("<area href='#1' alt='' shape='polygon'"), std::string::npos);
   EXPECT_NE(ReadFile(Path("red.htm")).find("<area href='#0'"), std::string::npos);
 
-  // Stop on Error keeps a map that this program did not write.
-  QFile foreign(Path("two.htm"));
-  ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
-  foreign.write("<p>mine</p>");
-  foreign.close();
+  // Stop on Error asks about a map that this program did not write, and keeps it.
+  const std::string handMade = "<img src=x usemap=#m><map name=m><area shape=poly coords=1,1,2,2></map>";
+  ASSERT_TRUE(morvane::testing::WriteFile(Path("two.htm"), QByteArray::fromStdString(handMade)));
+  const Result asked = RunTool({"batch", "--separate", "--stop-on-error", Path("two.png")});
+  EXPECT_EQ(asked.exitCode, 1);
+  EXPECT_EQ(ReadFile(Path("two.htm")), handMade);
+  EXPECT_NE(asked.err.find("Are you sure you want to overwrite? No."), std::string::npos) << asked.err;
+  // A page that holds no map is kept unasked, as without Stop on Error.
+  ASSERT_TRUE(morvane::testing::WriteFile(Path("two.htm"), "<p>mine</p>"));
   const Result kept = RunTool({"batch", "--separate", "--stop-on-error", Path("two.png")});
-  EXPECT_EQ(kept.exitCode, 1);
+  EXPECT_EQ(kept.exitCode, 3);
   EXPECT_EQ(ReadFile(Path("two.htm")), "<p>mine</p>");
-  EXPECT_NE(kept.err.find("Are you sure you want to overwrite? No."), std::string::npos) << kept.err;
+  EXPECT_EQ(kept.err.find("Are you sure"), std::string::npos) << kept.err;
 }
 
 // Paths given relative to the working folder: the map names the image by its full

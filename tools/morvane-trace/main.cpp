@@ -14,14 +14,18 @@
 // with --output they also write the HTML image map (N digits, 2 unless given). read
 // prints a map's contours the same way, then its titles list, and "contours N,
 // points M" on standard error. batch traces each image into a map beside it or into
-// one report, and says "N images processed." on standard error.
+// one report, and says "N images processed." on standard error (with the images it
+// skipped and the files at a map's place it kept, when there are any).
 // --help (or -h) prints what each option does, the 16-colour rule and the exit codes.
 // Exits 0 on success, 1 when no figure was found (batch: when an image was missing or
 // unreadable, or a changed map was not overwritten), 2 on bad arguments or an
-// unreadable image, 3 when a map or report could not be written (batch: or a map was
-// kept because it holds titles or links).
+// unreadable image, 3 when a map or report could not be written (batch: or a file at a
+// map's place was kept: a map that holds titles or links, a file that holds no image
+// map, a link out of its picture's folder).
 #include <QGuiApplication>
 #include <QString>
+
+#include <sys/stat.h>
 
 #include <charconv>
 #include <chrono>
@@ -111,8 +115,9 @@ const char* const kHelp =
     "  0  figures found (batch: every image processed and written)\n"
     "  1  no figure found (batch: an image missing or unreadable, or a map not overwritten)\n"
     "  2  bad arguments or an unreadable image\n"
-    "  3  a map or report could not be written (batch: or a map was kept because it holds\n"
-    "     titles, links or areas of its own, which a batch never replaces)\n";
+    "  3  a map or report could not be written (batch: or a file at a map's place was kept,\n"
+    "     as a batch never replaces a map that holds titles, links or areas of its own, a\n"
+    "     file that holds no image map, or a link that leads out of its picture's folder)\n";
 
 bool AsksForHelp(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -134,12 +139,10 @@ std::string RgbText(std::int32_t ole) {
 // Why a path names no image file, or nothing when it is a regular file (or is missing:
 // the caller has its own words for that).
 std::optional<std::string> NotAnImageFile(const std::string& path) {
-  std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (std::filesystem::is_directory(status)) return "'" + path + "' is a folder, not an image";
-  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-    return "'" + path + "' is not a regular file";
-  }
+  struct stat info {};
+  if (morvane::core::StatPath(path, info) != 0) return std::nullopt;
+  if (S_ISDIR(info.st_mode)) return "'" + path + "' is a folder, not an image";
+  if (!S_ISREG(info.st_mode)) return "'" + path + "' is not a regular file";
   return std::nullopt;
 }
 
@@ -368,7 +371,8 @@ int ReadMap(const Options& options) {
   // A src relative to the map's folder resolves from wherever the tool runs.
   state.MapPath = FullPath(options.image);
   if (!side.disk.FileExists(options.image)) {
-    std::cerr << "morvane-trace: cannot read map '" << options.image << "'\n";
+    std::cerr << "morvane-trace: cannot read map '" << options.image << "'"
+              << (side.disk.DirExists(options.image) ? ": it is a folder, not a file" : "") << "\n";
     return kBadInput;
   }
   side.document.LoadImageMapFile();
@@ -424,7 +428,15 @@ int Batch(const Options& options) {
   for (const std::string& kept : result.mapsKept) {
     std::cerr << "morvane-trace: '" << kept << "' holds titles or links: kept, not replaced\n";
   }
-  if (result.reportFailed || result.mapsFailed > 0 || !result.mapsKept.empty()) return kNotWritten;
+  for (const std::string& kept : result.pagesKept) {
+    std::cerr << "morvane-trace: '" << kept << "' holds no image map: kept, not replaced\n";
+  }
+  for (const std::string& kept : result.linksKept) {
+    std::cerr << "morvane-trace: '" << kept
+              << "' is a link out of its picture's folder: kept, not replaced\n";
+  }
+  const bool kept = !result.mapsKept.empty() || !result.pagesKept.empty() || !result.linksKept.empty();
+  if (result.reportFailed || result.mapsFailed > 0 || kept) return kNotWritten;
   const bool all = result.processed == static_cast<int>(options.images.size());
   return all && side.window.errors == 0 && side.window.declined == 0 ? kFound : kNoFigure;
 }

@@ -32,6 +32,10 @@ class QuietWindow : public document::SilentWindow {
     ++errors;
     std::cerr << "morvane-trace: " << OneLine(text) << "\n";
   }
+  // A batch's failures, each on a line of its own.
+  void ShowErrors(const std::vector<std::string>& failures) override {
+    for (const std::string& failure : failures) ShowError(failure);
+  }
   void SetStatusText(engine::StatusField field, std::string_view text) override {
     if (field == engine::StatusField::Progress1) progress1 = text;
     if (field == engine::StatusField::Progress2 && !text.empty()) notices.emplace_back(text);

@@ -1,11 +1,15 @@
 #include "platform/core/file_system.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/child_process.h"
+#include "tests/support/file_system_setups.h"
 #include "tests/support/temp_folder.h"
 
 namespace morvane::core {
@@ -234,6 +239,159 @@ TEST(FileSystemTest, AKilledSaveLeavesNoTemporaryFile) {
   ASSERT_TRUE(WriteFileAtomic(file, "new"));
   EXPECT_EQ(EntriesIn(dir.path()), 1u);
   EXPECT_EQ(ReadAll(file), "new");
+}
+
+// A pid that no process has: a child's, once it has ended and been waited for.
+pid_t EndedProcess() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  morvane::testing::WaitForChild(pid);
+  return pid;
+}
+
+// A map's name may be as long as a folder takes: its temporary files are named within
+// that limit, and the next save still finds those a killed writer left.
+TEST(FileSystemTest, NamesUpToTheLongestASaveAndTheirStaleTemporariesGo) {
+  TempFolder dir;
+  struct Case {
+    const char* label;
+    std::string name;
+  };
+  const std::string e = "\xC3\xA9";  // two bytes
+  std::string accented;
+  while (accented.size() + e.size() + 4 <= NAME_MAX) accented += e;
+  const Case cases[] = {
+      {"231 bytes", std::string(227, 'm') + ".htm"},
+      {"232 bytes", std::string(228, 'm') + ".htm"},
+      {"255 bytes", std::string(251, 'm') + ".htm"},
+      {"254 bytes of two-byte letters", accented + ".htm"},
+      {"a short name", "map.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = dir.File(c.name);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomic(file, "one", &error)) << error;
+    ASSERT_TRUE(WriteFileAtomic(file, "two", &error)) << error;
+    EXPECT_EQ(ReadAll(file), "two");
+
+    const std::string prefix = TemporaryNamePrefix(c.name);
+    EXPECT_LE(prefix.size() + kTemporaryNameTail, std::size_t{NAME_MAX});
+    const std::string kept = prefix.substr(1, prefix.size() - 2);
+    EXPECT_TRUE(c.name.starts_with(kept)) << "the prefix is the name's start";
+    EXPECT_TRUE(kept.size() == c.name.size() || (c.name[kept.size()] & 0xC0) != 0x80)
+        << "cut at a letter's start";
+    if (c.name.size() < 200) {
+      EXPECT_EQ(prefix, "." + c.name + ".") << "a short name is whole";
+    }
+
+    const std::string stale = prefix + std::to_string(EndedProcess()) + ".4294967295.4294967295.tmp";
+    ASSERT_LE(stale.size(), std::size_t{NAME_MAX});
+    dir.Write(stale, "left by a killed writer");
+    ASSERT_TRUE(WriteFileAtomic(file, "three", &error)) << error;
+    EXPECT_EQ(ReadAll(dir.File(stale)), "<missing>");
+    EXPECT_EQ(EntriesIn(dir.path()), 1u);
+    std::filesystem::remove(file);
+  }
+}
+
+// A folder deeper than the longest path one call takes: its files are found, read,
+// written, replaced through links and resolved as any others.
+TEST(FileSystemTest, FilesInAFolderDeeperThanAPathTakes) {
+  TempFolder dir;
+  const std::string deep = morvane::testing::MakeDeepFolder(dir.path());
+  ASSERT_FALSE(deep.empty());
+  const std::string file = deep + "/map.htm";
+  std::string error;
+  ASSERT_TRUE(CanReplaceFile(file, &error)) << error;
+  ASSERT_TRUE(WriteFileAtomic(file, "one", &error)) << error;
+  EXPECT_TRUE(IsFile(file));
+  EXPECT_FALSE(IsFolder(file));
+  EXPECT_TRUE(IsFolder(deep));
+  EXPECT_EQ(ReadFileBytes(file).bytes, "one");
+  EXPECT_EQ(ReadFileStart(file, 2), "on");
+  EXPECT_EQ(ReadFileBytes(deep + "/none.htm").status, FileContents::kMissing);
+  EXPECT_FALSE(IsFile(deep + "/none.htm"));
+  ASSERT_TRUE(WriteFileAtomic(file, "two", &error)) << error;
+  EXPECT_EQ(ReadFileBytes(file).bytes, "two");
+
+  const int folder = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::string below = deep.substr(dir.path().size() + 1);
+  // The link is made from a folder above, in steps, as the test cannot name it at once.
+  int at = folder;
+  for (std::size_t start = 0; start < below.size();) {
+    const std::size_t slash = below.find('/', start);
+    const std::string name = below.substr(start, slash - start);
+    const int next = ::openat(at, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (at != folder) ::close(at);
+    at = next;
+    ASSERT_GE(at, 0);
+    start = slash == std::string::npos ? below.size() : slash + 1;
+  }
+  ASSERT_EQ(::symlinkat("map.htm", at, "link.htm"), 0);
+  ::close(at);
+  ::close(folder);
+  ASSERT_TRUE(WriteFileAtomic(deep + "/link.htm", "three", &error)) << error;
+  EXPECT_EQ(ReadFileBytes(file).bytes, "three");
+  struct stat info {};
+  ASSERT_EQ(StatPath(deep + "/link.htm", info, false), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+
+  const std::optional<std::string> real = RealPath(dir.path());
+  ASSERT_TRUE(real);
+  const std::string expected = *real + "/" + below + "/map.htm";
+  EXPECT_EQ(RealPath(deep + "/link.htm"), expected);
+  const std::string last = below.substr(below.rfind('/') + 1);
+  EXPECT_EQ(RealPath(deep + "/../" + last + "/./link.htm"), expected);
+  EXPECT_EQ(RealPath(deep + "/none.htm"), std::nullopt);
+  const int fd = OpenPath(file, O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(fd, 0);
+  if (fd >= 0) ::close(fd);
+  // Counted from a descriptor: the folder's path is too long for a directory iterator.
+  DIR* entries = ::fdopendir(OpenPath(deep, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_NE(entries, nullptr);
+  std::size_t count = 0;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view name = entry->d_name;
+    count += name == "." || name == ".." ? 0 : 1;
+  }
+  ::closedir(entries);
+  EXPECT_EQ(count, 2u) << "no temporary file is left behind";
+}
+
+// A read-only file system is named as the reason, not as a permission: for a file
+// there, a new one, and one in a folder that is missing and cannot be made.
+TEST(FileSystemTest, AReadOnlyFileSystemIsTheReasonGiven) {
+  TempFolder dir;
+  const std::string existing = dir.Write("map.htm", "old");
+  struct Case {
+    const char* label;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"a file that is there", existing},
+      {"a new file", dir.File("new.htm")},
+      {"a file in a missing folder", dir.File("none/deeper/new.htm")},
+  };
+  const int code = morvane::testing::RunWithReadOnlyFolder(dir.path(), [&] {
+    int failures = 0;
+    const std::string readOnly = std::strerror(EROFS);
+    for (const Case& c : cases) {
+      std::string asked, written;
+      const bool can = CanReplaceFile(c.path, &asked);
+      const bool wrote = WriteFileAtomic(c.path, "new", &written);
+      if (can || wrote || asked.find(readOnly) == std::string::npos ||
+          written.find(readOnly) == std::string::npos) {
+        std::fprintf(stderr, "%s: asked \"%s\", written \"%s\"\n", c.label, asked.c_str(), written.c_str());
+        ++failures;
+      }
+    }
+    return failures;
+  });
+  if (code == morvane::testing::kNoReadOnlyFolder) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadAll(existing), "old");
 }
 
 TEST(FileSystemTest, WritableFolderIsTriedNotGuessed) {

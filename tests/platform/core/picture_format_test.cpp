@@ -19,9 +19,21 @@ TEST(PictureFormatTest, KnowsEachFormatByItsFirstBytes) {
   }
 }
 
+// The guard knows more pictures than the loader reads: those only it knows are no
+// pictures to the loader, which refuses them as unsupported.
+TEST(PictureFormatTest, TheLoaderReadsOnlyItsOwnFormats) {
+  for (const testing::PictureHead& row : testing::EveryReadPictureHead()) {
+    EXPECT_TRUE(LooksLikeReadPicture(row.head)) << row.what;
+  }
+  for (const testing::PictureHead& row : testing::EveryUnreadPictureHead()) {
+    EXPECT_FALSE(LooksLikeReadPicture(row.head)) << row.what;
+    EXPECT_TRUE(LooksLikePicture(row.head)) << row.what;
+  }
+}
+
 TEST(PictureFormatTest, TextAndOtherFilesAreNoPictures) {
-  const std::string info52 =
-      Bytes({52, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 1, 0, 24, 0}) + std::string(36, '\0');
+  const std::string info44 =
+      Bytes({44, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 1, 0, 24, 0}) + std::string(28, '\0');
   struct Case {
     const char* what;
     std::string head;
@@ -37,11 +49,19 @@ TEST(PictureFormatTest, TextAndOtherFilesAreNoPictures) {
       {"text beginning with BM", "BMW and Audi, a list of cars"},
       {"text beginning with GIF", "GIF files and their maps"},
       {"text beginning with P and a digit", "P1ctures of the coast"},
-      {"P7, which no reader here takes", "P7\nWIDTH 4\n"},
+      {"P8, which is no netpbm kind", "P8\n4 3\n"},
       {"a #define that is no width", "#define MAX 4\n"},
       {"a cut PNG signature", Bytes({0x89, 'P', 'N', 'G'})},
       {"EMF's first word without its signature", Bytes({1, 0, 0, 0}) + std::string(40, 'x')},
-      {"a DIB header size no reader here takes", info52},
+      {"a DIB header size no program writes", info44},
+      {"a 52-byte DIB header of two planes", Bytes({52, 0, 0, 0, 4, 0, 0, 0, 3, 0, 0, 0, 2, 0, 32, 0}) +
+                                                 std::string(36, '\0')},
+      {"text beginning with MM", "MMXXVI: the plan of the year"},
+      {"text beginning with II", "II. The second chapter"},
+      {"a RIFF file of sound", "RIFF" + Bytes({36, 0, 0, 0}) + "WAVEfmt "},
+      {"an MP4 video", Bytes({0, 0, 0, 24}) + "ftypisom" + Bytes({0, 0, 2, 0}) + "isomiso2mp41"},
+      {"a #? line that names no format", "#?not a picture\n"},
+      {"text beginning with 8BPS", "8BPS is not a unit"},
       {"a DIB header of two planes", Bytes({12, 0, 0, 0, 4, 0, 3, 0, 2, 0, 24, 0})},
       {"an icon directory of no icons", Bytes({0, 0, 1, 0, 0, 0}) + std::string(16, '\0')},
   };

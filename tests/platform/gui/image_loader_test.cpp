@@ -18,7 +18,9 @@
 #include <fstream>
 #include <set>
 
+#include "tests/support/peak_memory.h"
 #include "tests/support/picture_files.h"
+#include "tests/support/picture_heads.h"
 #include "tests/support/picture_of_each_format.h"
 
 namespace morvane::gui {
@@ -117,7 +119,7 @@ TEST_F(ImageLoaderTest, ReadsRasterFormatsByContent) {
 
 // The content chooses the reader, whatever the name: the picture loads under its own
 // name, under a map's name and with its name in upper case.
-TEST_F(ImageLoaderTest, ReadsEveryFormatTheSaveGuardKnows) {
+TEST_F(ImageLoaderTest, ReadsEveryFormatOnItsList) {
   for (const testing::PictureFile& file : testing::EveryPictureFile()) {
     const QString own = QString::fromLatin1(file.name);
     for (const QString& name : {own, QStringLiteral("picture.htm"), own.toUpper()}) {
@@ -937,6 +939,64 @@ TEST_F(ImageLoaderTest, LargeBmpFilesLoadAsTheirBytes) {
   EXPECT_EQ(rows.image.pixel(299, 0), qRgb((299 ^ 119) & 0xff, 119 * 3, (299 * 7) & 0xff));
   EXPECT_EQ(LoadPicture(dir_.filePath("top-down.bmp")).image.pixel(299, 0),
             qRgb(299 & 0xff, 0, (299 * 7) & 0xff));
+}
+
+// The save guard knows more pictures than the loader reads: those are refused as any
+// content it does not know, before a reader sees them.
+TEST_F(ImageLoaderTest, PicturesOnlyTheGuardKnowsAreUnsupported) {
+  for (const testing::PictureHead& head : testing::EveryUnreadPictureHead()) {
+    SCOPED_TRACE(head.what);
+    const QByteArray bytes(head.head.data(), static_cast<qsizetype>(head.head.size()));
+    const PictureLoad load = LoadPicture(Put("picture.bmp", bytes));
+    EXPECT_FALSE(load.ok());
+    EXPECT_EQ(load.reason, QStringLiteral("Unsupported image format"));
+  }
+}
+
+// An XBM whose data ends before the picture it declares is refused before anything is
+// decoded, as other pictures cut short are: its reader would leave the rest white.
+TEST_F(ImageLoaderTest, AnXbmCutShortIsRefusedBeforeItIsRead) {
+  const auto xbm = [](int width, int height, const QByteArray& data) {
+    return QStringLiteral("#define cut_width %1\n#define cut_height %2\nstatic char cut_bits[] = {\n")
+               .arg(width)
+               .arg(height)
+               .toLatin1() +
+           data + " };\n";
+  };
+  // The reader takes a line 299 bytes at a time and a byte only whole within a piece.
+  const QByteArray split = QByteArray(297, ' ') + "0x01, 0x02,\n";
+  const QByteArray whole = QByteArray(293, ' ') + "0x01, 0x02,\n";
+  const QString incomplete = QStringLiteral("the file is incomplete");
+  struct Row {
+    const char* label;
+    QByteArray bytes;
+    QString reason;        // empty: loads
+    std::string_view rows;  // what it loads as
+  };
+  const Row rows[] = {
+      {"16384 x 16384 with one byte", xbm(16384, 16384, " 0x01"), incomplete, {}},
+      {"two rows of two bytes, one missing", xbm(16, 2, " 0x01, 0x00,\n 0x80"), incomplete, {}},
+      {"no data at all", xbm(16, 2, ""), incomplete, {}},
+      {"a byte the reader loses where it cuts a long line", xbm(16, 1, split), incomplete, {}},
+      {"every byte", xbm(16, 2, " 0x01, 0x00,\n 0x80, 0xff"), {}, R"(
+#...............
+.......#########
+)"},
+      {"every byte, a long line whole in its pieces", xbm(16, 1, whole), {}, R"(
+#........#......
+)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    const long mark = testing::MarkPeak();
+    const PictureLoad load = LoadPicture(Put("cut.xbm", row.bytes));
+    EXPECT_EQ(load.reason, row.reason) << load.message.toStdString();
+    if (!row.reason.isEmpty()) {
+      EXPECT_LT(testing::PeakSinceMarkKb(mark), 16 * 1024) << "the picture was made before it was refused";
+    } else if (load.ok()) {
+      EXPECT_EQ(Rows(load.image), PictureRows(row.rows));
+    }
+  }
 }
 
 TEST(RgbImageTest, CopiesPixelsBothWays) {
