@@ -12,6 +12,7 @@
 
 #include "platform/core/palette.h"
 #include "tests/support/generated_images.h"
+#include "tests/support/nearest_colours.h"
 #include "tests/support/picture_rows.h"
 
 namespace morvane::common {
@@ -322,20 +323,23 @@ efefefefefefefefefefefefefefefefefefefef
 // the most cells between them.
 TEST(RecolorPictureTest, EveryColourComesOutAsTheSixteenTestsDecide) {
   RgbImage image(4096, 4096);
-  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) image.pixels[rgb] = 0xFF000000u | rgb;
-  std::vector<std::uint8_t> nearest(image.pixels.size());
-  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
-    nearest[rgb] = static_cast<std::uint8_t>(core::NearestVgaIndex(rgb));
-  }
+  // Through plain pointers: a sanitizer build checks every call of operator[].
+  std::uint32_t* pixels = image.pixels.data();
+  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) pixels[rgb] = 0xFF000000u | rgb;
+  std::uint64_t wrongCorners = 0;
+  const std::vector<std::uint8_t> nearest = testing::NearestOfEveryColour(wrongCorners);
+  EXPECT_EQ(wrongCorners, 0u);
   for (const std::int32_t colour : {0xFFFFFF, 0xC0C0C0, 0x808080}) {
     SCOPED_TRACE(colour);
     Mask mask;
     RecolorPicture(image, colour, mask);
     const int key = core::NearestVgaIndex(static_cast<std::uint32_t>(colour));
     std::uint64_t wrong = 0;
+    const std::uint8_t* bits = mask.bits.data();
+    const std::uint8_t* nearestOf = nearest.data();
     for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
-      const std::uint8_t expected = nearest[rgb] == key ? core::kMaskWhite : core::kMaskBlack;
-      if (mask.bits[rgb] != expected && ++wrong == 1) ADD_FAILURE() << std::hex << "colour " << rgb;
+      const std::uint8_t expected = nearestOf[rgb] == key ? core::kMaskWhite : core::kMaskBlack;
+      if (bits[rgb] != expected && ++wrong == 1) ADD_FAILURE() << std::hex << "colour " << rgb;
     }
     EXPECT_EQ(wrong, 0u);
   }
