@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/photo_jpeg.h"
 #include "tests/support/generated_images.h"
 #include "engine/contour_engine.h"
 #include "engine/silent_roles.h"
@@ -29,6 +30,7 @@ using morvane::engine::ContourPoints;
 using morvane::engine::ContourSet;
 using morvane::engine::ReductionMethod;
 
+using morvane::bench::PhotoAsJpeg;
 using morvane::testing::Checkerboard;
 using morvane::testing::Comb;
 using morvane::testing::DiscsAndRings;
@@ -117,6 +119,10 @@ BENCHMARK(BM_CreateSpiral)->Arg(2048)->Unit(benchmark::kMillisecond);
 void BM_CreateHugeDisc(benchmark::State& state) { TimeCreate(state, HugeDisc(Size(state))); }
 BENCHMARK(BM_CreateHugeDisc)->Arg(4096)->Unit(benchmark::kMillisecond);
 
+// A photograph: very many colours, most met by few pixels.
+void BM_CreatePhoto(benchmark::State& state) { TimeCreate(state, PhotoAsJpeg(Size(state))); }
+BENCHMARK(BM_CreatePhoto)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
 // A click into a comb whose boundary is about 50 000 pixels long.
 void BM_ClickAdd(benchmark::State& state) {
   const RgbImage image = Comb(1024, 1024, 25, 4);
@@ -143,6 +149,17 @@ void BM_PrepareMask(benchmark::State& state) {
   ReportPerMegapixel(state, image, rig.doc);
 }
 BENCHMARK(BM_PrepareMask)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// The 16-colour rule on a photograph, where few pixels repeat the colour before them.
+void BM_PrepareMaskPhoto(benchmark::State& state) {
+  const RgbImage image = PhotoAsJpeg(static_cast<int>(state.range(0)));
+  Rig rig(&image);
+  for (auto _ : state) {
+    rig.engine.PrepareMask();
+  }
+  ReportPerMegapixel(state, image, rig.doc);
+}
+BENCHMARK(BM_PrepareMaskPhoto)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 // Each reduction method on the comb's traced contour.
 void BM_Reduce(benchmark::State& state) {
@@ -210,6 +227,7 @@ const std::vector<Family>& Families() {
       {"huge disc", {1024, 2048, 4096}, [](int n) { return HugeDisc(n); }},
       {"spiral", {512, 1024, 2048}, [](int n) { return Spiral(n); }},
       {"comb", {512, 1024, 2048}, [](int n) { return Comb(n, n, n / 8 - 1, 4); }},
+      {"photo", {1024, 2048, 4096}, [](int n) { return PhotoAsJpeg(n); }},
   };
   return families;
 }

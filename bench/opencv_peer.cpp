@@ -8,9 +8,6 @@
 // picture, traces it and prints each reduced contour as x1,y1,x2,y2,... (bench_loader
 // times that process beside morvane-trace's).
 //   build/release/bin/morvane_opencv_peer --file IMAGE [simple]
-#include <QDir>
-#include <QImage>
-#include <QTemporaryDir>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -22,10 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/photo_jpeg.h"
 #include "tests/support/generated_images.h"
 #include "engine/contour_engine.h"
 #include "engine/silent_roles.h"
-#include "platform/gui/image_loader.h"
 
 namespace {
 
@@ -95,17 +92,6 @@ struct Case {
   int size;
 };
 
-// A photograph as a user's file gives it: the generated photo saved as a JPEG and read
-// back through the program's loader, with the decoder's blocks and ringing.
-RgbImage PhotoAsJpeg(int size) {
-  QTemporaryDir folder;
-  const QString path = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
-  if (!morvane::gui::FromRgbImage(morvane::testing::Photo(size)).save(path, "JPG", 85)) return {};
-  RgbImage image;
-  morvane::gui::LoadRgbPicture(path, image);
-  return image;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,8 +102,8 @@ int main(int argc, char** argv) {
   const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string only = argc > 2 ? argv[2] : "";
   const Case cases[] = {
-      {"photo jpeg 2048", PhotoAsJpeg, 2048},
-      {"photo jpeg 4096", PhotoAsJpeg, 4096},
+      {"photo jpeg 2048", morvane::bench::PhotoAsJpeg, 2048},
+      {"photo jpeg 4096", morvane::bench::PhotoAsJpeg, 4096},
       {"blobs 4096", [](int n) { return morvane::testing::DiscsAndRings(n); }, 4096},
       {"blobs 8192", [](int n) { return morvane::testing::DiscsAndRings(n); }, 8192},
       // The peer's two-level hierarchy grows much faster than linearly on noise (some

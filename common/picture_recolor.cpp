@@ -149,12 +149,18 @@ void RecolorPicture(const core::RgbImage& source, std::int32_t colour, core::Mas
   std::uint8_t byteA = byteOf(colourA), byteB = byteA;
   constexpr int kMostSkipped = 8;
   int skip = 0, misses = 0;
+  // The picture is read a page ahead, a line a stretch: the processor's own prefetching
+  // stops at each 4 KB page, and a large picture's reading waited on memory as long as
+  // the rest of the work took.
+  constexpr std::size_t kAhead = 1024;
+  const std::size_t lastPixel = area - 1;
   const auto w = static_cast<std::size_t>(source.width);
   // Row by row, so that a row's black pixels are counted while it is still in the cache.
   for (std::size_t y = 0; y < static_cast<std::size_t>(source.height); ++y) {
     const std::size_t rowEnd = (y + 1) * w;
     std::size_t k = y * w;
     for (; k + kChunk <= rowEnd; k += kChunk) {
+      __builtin_prefetch(in + std::min(k + kAhead, lastPixel));
       const std::uint32_t* px = in + k;
       std::uint8_t* o = out + k;
       if (skip == 0) {

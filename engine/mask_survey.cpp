@@ -116,10 +116,9 @@ void MaskSurvey::Begin(std::int32_t w, std::int32_t h) {
 std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
   const std::int32_t w = w_;
   GatherWhite(row, w, white_.data());
+  // The black is counted off the white runs as they are walked: a count of bits per
+  // word is a library call on the baseline x86-64 target.
   std::int32_t blackCount = w;
-  for (const std::uint64_t word : white_) {
-    blackCount -= std::popcount(word);
-  }
 
   whiteHere_.clear();
   blackHere_.clear();
@@ -146,6 +145,7 @@ std::int32_t MaskSurvey::AddRow(std::uint8_t* row, std::int32_t y) {
       pending = true;
     }
     whiteHere_.push_back({x, end, root});
+    blackCount -= end - x;
   };
   // Black, 8-connected: a run also joins the runs above that reach a pixel past its ends.
   const auto black = [&](std::int32_t x, std::int32_t end) {

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/palette.h"
 #include "tests/support/generated_images.h"
+#include "tests/support/nearest_colours.h"
 #include "tests/support/picture_rows.h"
 
 namespace morvane::common {
@@ -109,6 +111,78 @@ TEST(RecolorPictureTest, TellsWhetherEveryKeyPixelIsExactlyTheColour) {
     bool exact = !c.exact;
     RecolorPicture(*c.image, c.colour, mask, nullptr, {}, &exact);
     EXPECT_EQ(exact, c.exact) << c.what;
+  }
+}
+
+// Pictures whose colours mix in every way the recolouring takes a shortcut for: many
+// colours in a row (a photograph), two colours in runs between stretches of many, and
+// colours around the borders between palette colours, in rows that are no multiple of
+// sixteen wide. Every mask byte, each row's black count and the exactness must be what
+// the rule gives pixel by pixel.
+constexpr std::int32_t kW = 53, kH = 19;
+constexpr std::uint32_t kNear = 0xDCDCDC;  // a tint of white, a key that is no palette colour
+
+TEST(RecolorPictureTest, EveryPixelFollowsTheRuleHoweverTheColoursMix) {
+  struct Row {
+    const char* label;
+    std::function<std::uint32_t(std::mt19937&, std::int32_t x, std::int32_t y)> pixel;
+  };
+  const Row rows[] = {
+      {"a new colour nearly every pixel, with a top byte of any value",
+       [](std::mt19937& rng, std::int32_t, std::int32_t) { return static_cast<std::uint32_t>(rng()); }},
+      {"two colours in runs after stretches of many",
+       [](std::mt19937& rng, std::int32_t x, std::int32_t y) -> std::uint32_t {
+         const std::int32_t k = y * kW + x;
+         if (k % 48 < 16) return 0xFF000000u | (rng() & 0xFFFFFFu);
+         return (k / 3) % 2 == 0 ? 0xFF000000u | kNear : 0xFF204060u;
+       }},
+      {"two colours, then one of them and a third",
+       [](std::mt19937& rng, std::int32_t x, std::int32_t y) -> std::uint32_t {
+         const std::uint32_t third = (rng() % 5 == 0) ? 0xFFF0F0F0u : 0xFFFFFFFFu;
+         return x < kW / 2 ? ((x + y) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u)
+                           : ((x % 4 == 0) ? third : 0xFF000000u);
+       }},
+      {"colours within a few levels of the border between white and silver",
+       [](std::mt19937& rng, std::int32_t, std::int32_t) {
+         const auto level = [&rng] { return static_cast<std::uint32_t>(216 + rng() % 16); };
+         return 0xFF000000u | (level() << 16) | (level() << 8) | level();
+       }},
+      {"one colour, exactly the key",
+       [](std::mt19937&, std::int32_t, std::int32_t) { return 0xFF000000u | kNear; }},
+  };
+  const std::int32_t keys[] = {0xFFFFFF, static_cast<std::int32_t>(kNear),      0xC0C0C0, 0x000000,
+                               0x204060, static_cast<std::int32_t>(0x8000000Fu)};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    std::mt19937 rng(7);
+    RgbImage image(kW, kH);
+    for (std::int32_t y = 0; y < kH; ++y) {
+      for (std::int32_t x = 0; x < kW; ++x) image.at(x, y) = row.pixel(rng, x, y);
+    }
+    for (const std::int32_t key : keys) {
+      SCOPED_TRACE(::testing::Message() << "key " << std::hex << key);
+      const std::uint32_t keyRgb = key >= 0 && key <= 0xFFFFFF ? static_cast<std::uint32_t>(key) : 0;
+      const int keyIndex = core::NearestVgaIndex(keyRgb);
+      std::vector<std::uint8_t> expected;
+      std::vector<std::int32_t> expectedBlack(kH, 0);
+      bool expectedExact = true;
+      for (std::int32_t y = 0; y < kH; ++y) {
+        for (std::int32_t x = 0; x < kW; ++x) {
+          const std::uint32_t rgb = image.at(x, y) & 0xFFFFFFu;
+          const bool white = core::NearestVgaIndex(rgb) == keyIndex;
+          expected.push_back(white ? 255 : 0);
+          expectedBlack[static_cast<std::size_t>(y)] += white ? 0 : 1;
+          expectedExact = expectedExact && (!white || rgb == static_cast<std::uint32_t>(key));
+        }
+      }
+      Mask mask;
+      std::vector<std::int32_t> black;
+      bool exact = !expectedExact;
+      RecolorPicture(image, key, mask, &black, {}, &exact);
+      EXPECT_EQ(mask.bits, expected);
+      EXPECT_EQ(black, expectedBlack);
+      EXPECT_EQ(exact, expectedExact);
+    }
   }
 }
 
@@ -249,20 +323,23 @@ efefefefefefefefefefefefefefefefefefefef
 // the most cells between them.
 TEST(RecolorPictureTest, EveryColourComesOutAsTheSixteenTestsDecide) {
   RgbImage image(4096, 4096);
-  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) image.pixels[rgb] = 0xFF000000u | rgb;
-  std::vector<std::uint8_t> nearest(image.pixels.size());
-  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
-    nearest[rgb] = static_cast<std::uint8_t>(core::NearestVgaIndex(rgb));
-  }
+  // Through plain pointers: a sanitizer build checks every call of operator[].
+  std::uint32_t* pixels = image.pixels.data();
+  for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) pixels[rgb] = 0xFF000000u | rgb;
+  std::uint64_t wrongCorners = 0;
+  const std::vector<std::uint8_t> nearest = testing::NearestOfEveryColour(wrongCorners);
+  EXPECT_EQ(wrongCorners, 0u);
   for (const std::int32_t colour : {0xFFFFFF, 0xC0C0C0, 0x808080}) {
     SCOPED_TRACE(colour);
     Mask mask;
     RecolorPicture(image, colour, mask);
     const int key = core::NearestVgaIndex(static_cast<std::uint32_t>(colour));
     std::uint64_t wrong = 0;
+    const std::uint8_t* bits = mask.bits.data();
+    const std::uint8_t* nearestOf = nearest.data();
     for (std::uint32_t rgb = 0; rgb < (1u << 24); ++rgb) {
-      const std::uint8_t expected = nearest[rgb] == key ? core::kMaskWhite : core::kMaskBlack;
-      if (mask.bits[rgb] != expected && ++wrong == 1) ADD_FAILURE() << std::hex << "colour " << rgb;
+      const std::uint8_t expected = nearestOf[rgb] == key ? core::kMaskWhite : core::kMaskBlack;
+      if (bits[rgb] != expected && ++wrong == 1) ADD_FAILURE() << std::hex << "colour " << rgb;
     }
     EXPECT_EQ(wrong, 0u);
   }

@@ -1,0 +1,24 @@
+#pragma once
+
+// A photograph as a user's file gives it: the generated photo saved as a JPEG and read
+// back through the program's loader, with the decoder's blocks and ringing.
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+#include "platform/gui/image_loader.h"
+#include "tests/support/generated_images.h"
+
+namespace morvane::bench {
+
+inline core::RgbImage PhotoAsJpeg(int size) {
+  QTemporaryDir folder;
+  const QString path = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
+  if (!gui::FromRgbImage(testing::Photo(size)).save(path, "JPG", 85)) return {};
+  core::RgbImage image;
+  gui::LoadRgbPicture(path, image);
+  return image;
+}
+
+}  // namespace morvane::bench
