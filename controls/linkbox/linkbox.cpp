@@ -16,7 +16,6 @@
 #include "controls/kit/control_kit.h"
 #include "platform/widgets/automation/control_events.h"
 #include "platform/widgets/automation/automation_error.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/inprocess_classes.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "platform/widgets/desktop_services.h"
@@ -67,8 +66,8 @@ const MemberTable<LinkBox>& LinkBox::Members() {
       {dispid::HotTracking, "HotTracking", MORVANE_GET(c.HotTracking()),
        MORVANE_PUT(c.LetHotTracking(ToBool(Arg(a, 0))))},
       {dispid::Path, "Path", MORVANE_GET(c.Path()), MORVANE_PUT(c.LetPath(ToText(Arg(a, 0))))},
-      {dispid::hDC, "hDC", MORVANE_GET(c.hDC())},
-      {dispid::hWnd, "hWnd", MORVANE_GET(c.hWnd())},
+      {dispid::hDC, "hDC", MORVANE_GET(ValueOf(c.hDC()))},
+      {dispid::hWnd, "hWnd", MORVANE_GET(ValueOf(c.hWnd()))},
       {dispid::Version, "Version", MORVANE_GET(kit::VersionText())},
       {dispid::AboutBox, "AboutBox", nullptr, nullptr, nullptr, MORVANE_DO(kit::ShowAboutBox(&c))},
       {dispid::SetToolTipText, "SetToolTipText", nullptr, nullptr, nullptr,
@@ -102,8 +101,6 @@ LinkBox::LinkBox(QWidget* parent)
   ApplyColors();
   Layout();
 }
-
-LinkBox::~LinkBox() { automation::HandleTable::Release(&surfaceTag_); }
 
 // ---- Properties ----
 
@@ -177,12 +174,6 @@ void LinkBox::LetPath(const QString& path) {
   path_ = path;
   AnnounceChange("Path");
 }
-
-std::int32_t LinkBox::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&surfaceTag_));
-}
-
-std::int32_t LinkBox::hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
 
 void LinkBox::SetToolTipText(const std::optional<QString>& text) {
   tlCaption_->setToolTip(text ? *text : (site() != nullptr ? site()->toolTipText() : QString()));

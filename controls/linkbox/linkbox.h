@@ -25,7 +25,6 @@ namespace morvane::linkbox {
 class LinkBox : public QWidget, public automation::ControlBase<LinkBox> {
  public:
   explicit LinkBox(QWidget* parent = nullptr);
-  ~LinkBox() override;
 
   // The member table, in interface order.
   static const automation::MemberTable<LinkBox>& Members();
@@ -56,8 +55,6 @@ class LinkBox : public QWidget, public automation::ControlBase<LinkBox> {
   void LetHotTracking(bool on);
   const QString& Path() const { return path_; }
   void LetPath(const QString& path);
-  std::int32_t hDC() const;
-  std::int32_t hWnd();
   void SetToolTipText(const std::optional<QString>& text);
   std::int32_t TextHeight(const QString& text) const;
   std::int32_t TextWidth(const QString& text) const;
@@ -98,7 +95,6 @@ class LinkBox : public QWidget, public automation::ControlBase<LinkBox> {
   bool hotTracking_ = false;
   QString path_;
   bool shown_ = false;
-  char surfaceTag_ = 0;  // stands for the control's device context in the handle table
 };
 
 // Registers LinkBox with the class registry under its class id and ProgID, so that

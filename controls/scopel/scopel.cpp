@@ -227,8 +227,6 @@ Scopel::Scopel(QWidget* parent)
   SyncWidgets();
 }
 
-Scopel::~Scopel() { automation::HandleTable::Release(&image_); }
-
 QWidget* Scopel::Viewport() const { return zoom_; }
 
 // ---- helpers ---------------------------------------------------------------------------
@@ -704,13 +702,6 @@ std::int32_t Scopel::CurrentX() const { return core::RoundToInt32(image_.Current
 void Scopel::LetCurrentX(float x) { image_.SetCurrentX(ToPixels(x)); }
 std::int32_t Scopel::CurrentY() const { return core::RoundToInt32(image_.CurrentY() * kTwipsPerPixelY); }
 void Scopel::LetCurrentY(float y) { image_.SetCurrentY(ToPixels(y)); }
-
-automation::Handle Scopel::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&image_));
-}
-automation::Handle Scopel::hWnd() {
-  return automation::HandleTable::HandleOf(static_cast<QObject*>(this));
-}
 
 QImage Scopel::Image() const { return image_.Image(); }
 std::int32_t Scopel::ImageHeight() const {

@@ -21,7 +21,6 @@
 #include "platform/widgets/automation/control_events.h"
 #include "controls/spinbox/spinbox_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/inprocess_classes.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "platform/core/units.h"
@@ -145,8 +144,8 @@ const MemberTable<SpinBox>& SpinBox::Members() {
       {dispid::SmallChange, "SmallChange", MORVANE_GET(c.SmallChange()),
        MORVANE_PUT(c.LetSmallChange(ToInt16(Arg(a, 0))))},
       {dispid::Value, "Value", MORVANE_GET(c.Value()), MORVANE_PUT(c.LetValue(ToDouble(Arg(a, 0))))},
-      {dispid::hDC, "hDC", MORVANE_GET(c.hDC())},
-      {dispid::hWnd, "hWnd", MORVANE_GET(c.hWnd())},
+      {dispid::hDC, "hDC", MORVANE_GET(ValueOf(c.hDC()))},
+      {dispid::hWnd, "hWnd", MORVANE_GET(ValueOf(c.hWnd()))},
       {dispid::SelLength, "SelLength", MORVANE_GET(c.SelLength()),
        MORVANE_PUT(c.LetSelLength(ToInt32(Arg(a, 0))))},
       {dispid::SelStart, "SelStart", MORVANE_GET(c.SelStart()),
@@ -199,14 +198,7 @@ SpinBox::~SpinBox() {
   // The text box must not report changes into a control that is going away.
   tbSpin_->disconnect(this);
   vsSpin_->disconnect(this);
-  automation::HandleTable::Release(&surfaceTag_);
 }
-
-std::int32_t SpinBox::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&surfaceTag_));
-}
-
-std::int32_t SpinBox::hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
 
 // ---- Properties ----
 

@@ -68,9 +68,6 @@ class SpinBox : public QWidget, public automation::ControlBase<SpinBox> {
   std::int32_t Value() const;
   // Clamps to Min..Max (Max when Min > Max); a value of any size is accepted.
   void LetValue(double value);
-  // Opaque ids of the handle table.
-  std::int32_t hDC() const;
-  std::int32_t hWnd();
   std::int32_t SelLength() const;
   void LetSelLength(std::int32_t length);
   std::int32_t SelStart() const;
@@ -124,7 +121,6 @@ class SpinBox : public QWidget, public automation::ControlBase<SpinBox> {
   QImage mouseIcon_;
   std::int32_t oleDragMode_ = 0;
   std::int32_t oleDropMode_ = 0;
-  char surfaceTag_ = 0;  // stands for the control's device context in the handle table
 };
 
 // Registers SpinBox with the class registry under its class id and ProgID, so that

@@ -13,7 +13,6 @@
 #include "controls/trellan/trellan_layout.h"
 #include "controls/trellan/trellan_paint.h"
 #include "platform/widgets/automation/control_base.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/property_bag.h"
 
 class QMenu;
@@ -76,8 +75,6 @@ class Trellan : public QWidget, public automation::ControlBase<Trellan> {
   void LetStyle(std::int32_t style);
   QVariant ControlInstance() { return QVariant::fromValue<QObject*>(this); }
   QObjectList Controls() const;
-  automation::Handle hDC() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
-  automation::Handle hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
   QString Version() const;
   void AboutBox();
   // The Trellan that guides the object (this one or another of the form), or null.
