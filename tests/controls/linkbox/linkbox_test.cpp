@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -87,6 +88,13 @@ TEST(LinkBox, AClickOpensTheChosenTargetThroughTheShell) {
     EXPECT_EQ(h.Count(eventid::Click), 1) << "Click is raised whether or not a target opens";
     EXPECT_EQ(h.Count(eventid::MouseDown), 1);
     EXPECT_EQ(h.Count(eventid::MouseUp), 1);
+    const auto down = std::find_if(h.events.begin(), h.events.end(),
+                                   [](const auto& e) { return e.id == eventid::MouseDown; });
+    ASSERT_NE(down, h.events.end());
+    // Twips of the control, whose top left the label fills.
+    EXPECT_EQ(down->args.value(0).toInt(), 1);
+    EXPECT_FLOAT_EQ(down->args.value(2).toFloat(), 3 * 15.0f);
+    EXPECT_FLOAT_EQ(down->args.value(3).toFloat(), 3 * 15.0f);
   }
 }
 
