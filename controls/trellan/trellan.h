@@ -67,12 +67,12 @@ class Trellan : public QWidget, public automation::ControlBase<Trellan> {
   void LetMousePointer(std::int16_t pointer);
   bool Moveable() const { return moveable_; }
   void LetMoveable(bool on);
-  std::int32_t Orientation() const { return state_.orientation; }
-  void LetOrientation(std::int32_t orientation);
-  std::int32_t ResizeMode() const { return state_.resizeMode; }
-  void LetResizeMode(std::int32_t mode);
-  std::int32_t Style() const { return state_.style; }
-  void LetStyle(std::int32_t style);
+  TrellanOrientConst Orientation() const { return state_.orientation; }
+  void LetOrientation(TrellanOrientConst orientation);
+  TrellanResizeConst ResizeMode() const { return state_.resizeMode; }
+  void LetResizeMode(TrellanResizeConst mode);
+  TrellanStyleConst Style() const { return state_.style; }
+  void LetStyle(TrellanStyleConst style);
   QVariant ControlInstance() { return QVariant::fromValue<QObject*>(this); }
   QObjectList Controls() const;
   QString Version() const;
