@@ -25,7 +25,7 @@
 
 #include "controls/kit/control_kit.h"
 #include "controls/kit/library_about.h"
-#include "controls/trellan/trellan_helpers.h"
+#include "controls/trellan/trellan_form_controls.h"
 #include "controls/trellan/trellan_typelib.h"
 #include "platform/core/ini_profile.h"
 #include "platform/gui/ole_color.h"
@@ -117,6 +117,13 @@ QList<Trellan*> TrellansOn(const QWidget* form) {
     if (auto* bar = dynamic_cast<Trellan*>(w)) bars << bar;
   }
   return bars;
+}
+
+// Puts the mouse cursor on the widget's centre; returns that point on the screen.
+QPoint CenterCursorOnWindow(QWidget* widget) {
+  const QPoint centre = widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
+  QCursor::setPos(centre);
+  return centre;
 }
 
 // A mode as the property bag stores it, a 32-bit number; `absent` without the key.

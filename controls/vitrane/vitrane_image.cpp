@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "controls/kit/control_kit.h"
-#include "controls/vitrane/vitrane_helpers.h"
+#include "controls/vitrane/vitrane_library.h"
 #include "controls/vitrane/vitrane_typelib.h"
 #include "platform/core/colors.h"
 #include "platform/core/units.h"
