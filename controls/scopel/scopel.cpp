@@ -160,7 +160,7 @@ class ScopelStrip : public QWidget {
   Scopel* owner_;
 };
 
-// ---- construction (UserControl_Initialize) -------------------------------------------
+// ---- construction --------------------------------------------------------------------
 
 Scopel::Scopel(QWidget* parent)
     : QFrame(parent),
@@ -216,8 +216,8 @@ Scopel::Scopel(QWidget* parent)
     if (zoom_->isVisible() && zoom_->isEnabled()) zoom_->setFocus(Qt::OtherFocusReason);
   });
 
-  // m_DrawImmadiately is true from the start; ResetZoomView; the strips take the
-  // system's scroll bar sizes.
+  // Drawing is immediate from the start; the strips are as wide as the system's scroll
+  // bars.
   drawImmadiately_ = true;
   model_.ResetZoomView();
   const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, barX_);
