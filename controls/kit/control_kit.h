@@ -1,9 +1,10 @@
 #pragma once
 
 // What the controls share: the version text, the program controls' About box,
-// colours, text measures and mouse pointers. Their events translate Qt's input with
-// the hosting layer's control_events.h; the libraries' own About box is in
-// library_about.h.
+// colours, text measures, a mouse event's arguments and mouse pointers. Their events
+// translate Qt's input with the hosting layer's control_events.h; the libraries' own
+// About box is in library_about.h, the standard members of the program's own controls
+// in standard_members.h.
 
 #include <QColor>
 #include <QCursor>
