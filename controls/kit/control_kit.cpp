@@ -52,6 +52,14 @@ std::int32_t TextHeightTwips(const QFont& font, const QString& text) {
   return core::RoundToInt32(static_cast<double>(lines) * metrics.height() * core::kTwipsPerPixel);
 }
 
+QVariantList MouseArgsOnPart(const QWidget& part, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers, QPointF position) {
+  const QPointF inControl = position + QPointF(part.pos());
+  return automation::MouseEventArgs(buttons, modifiers,
+                                    static_cast<float>(core::PixelsToTwips(inControl.x())),
+                                    static_cast<float>(core::PixelsToTwips(inControl.y())));
+}
+
 bool ValidMousePointer(int pointer) { return (pointer >= 0 && pointer <= 15) || pointer == 99; }
 
 void ApplyMousePointer(QWidget& widget, int pointer, const QImage& icon) {

@@ -1,15 +1,18 @@
 #pragma once
 
 // What the controls share: the version text, the program controls' About box,
-// colours, text measures and mouse pointers. Their events translate Qt's input with
-// the hosting layer's control_events.h; the libraries' own About box is in
-// library_about.h.
+// colours, text measures, a mouse event's arguments and mouse pointers. Their events
+// translate Qt's input with the hosting layer's control_events.h; the libraries' own
+// About box is in library_about.h, the standard members of the program's own controls
+// in standard_members.h.
 
 #include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QString>
+#include <QVariantList>
 #include <QWidget>
 
 #include <cstdint>
@@ -42,6 +45,11 @@ QColor ColorOf(std::uint32_t oleColor);
 // lines is as high as its lines and as wide as its widest line.
 std::int32_t TextWidthTwips(const QFont& font, const QString& text);
 std::int32_t TextHeightTwips(const QFont& font, const QString& text);
+
+// The arguments of a mouse event at `position` on a part of the control (a child
+// widget): X and Y in twips of the control, the part's place added.
+QVariantList MouseArgsOnPart(const QWidget& part, Qt::MouseButtons buttons,
+                             Qt::KeyboardModifiers modifiers, QPointF position);
 
 // Mouse pointer values (0 default, 1 arrow, 2 cross, 3 I-beam, ..., 15 size all, 99
 // the custom icon); ValidMousePointer tells those from the rest.

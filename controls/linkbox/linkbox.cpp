@@ -16,7 +16,6 @@
 #include "controls/kit/control_kit.h"
 #include "platform/widgets/automation/control_events.h"
 #include "platform/widgets/automation/automation_error.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/inprocess_classes.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "platform/widgets/desktop_services.h"
@@ -25,13 +24,14 @@
 namespace morvane::linkbox {
 
 using automation::AutomationError;
-using automation::DispId;
-using automation::Invoke;
-using automation::MemberTable;
 
 namespace {
 
 constexpr int kHotTrackingInterval = 100;  // ms
+// The label's colours until others are set: the system's button face, and blue (red
+// in the low byte).
+constexpr std::uint32_t kButtonFace = 0x8000000Fu;
+constexpr std::uint32_t kLinkBlue = 0x00FF0000u;
 
 QVariant Color(std::uint32_t c) { return automation::FromColor(c); }
 
@@ -45,45 +45,11 @@ Qt::Alignment LabelAlignment(std::int32_t alignment) {
 
 }  // namespace
 
-const MemberTable<LinkBox>& LinkBox::Members() {
-  using namespace automation;  // the conversions of the table
-  static const MemberTable<LinkBox> table{
-      {dispid::Alignment, "Alignment", MORVANE_GET(c.Alignment()),
-       MORVANE_PUT(c.LetAlignment(ToInt32(Arg(a, 0))))},
-      {dispid::AutoSize, "AutoSize", MORVANE_GET(c.AutoSize()),
-       MORVANE_PUT(c.LetAutoSize(ToBool(Arg(a, 0))))},
-      {dispid::BackColor, "BackColor", MORVANE_GET(Color(c.BackColor())),
-       MORVANE_PUT(c.LetBackColor(ToColor(Arg(a, 0))))},
-      {dispid::Caption, "Caption", MORVANE_GET(c.Caption()),
-       MORVANE_PUT(c.LetCaption(ToText(Arg(a, 0))))},
-      {dispid::CaptionIsPath, "CaptionIsPath", MORVANE_GET(c.CaptionIsPath()),
-       MORVANE_PUT(c.LetCaptionIsPath(ToBool(Arg(a, 0))))},
-      {dispid::Enabled, "Enabled", MORVANE_GET(c.Enabled()),
-       MORVANE_PUT(c.LetEnabled(ToBool(Arg(a, 0))))},
-      {dispid::Font, "Font", MORVANE_GET(QVariant::fromValue(c.Font())), nullptr,
-       MORVANE_PUT(c.SetFont(automation::FontOf(Arg(a, 0))))},
-      {dispid::ForeColor, "ForeColor", MORVANE_GET(Color(c.ForeColor())),
-       MORVANE_PUT(c.LetForeColor(ToColor(Arg(a, 0))))},
-      {dispid::HotTracking, "HotTracking", MORVANE_GET(c.HotTracking()),
-       MORVANE_PUT(c.LetHotTracking(ToBool(Arg(a, 0))))},
-      {dispid::Path, "Path", MORVANE_GET(c.Path()), MORVANE_PUT(c.LetPath(ToText(Arg(a, 0))))},
-      {dispid::hDC, "hDC", MORVANE_GET(c.hDC())},
-      {dispid::hWnd, "hWnd", MORVANE_GET(c.hWnd())},
-      {dispid::Version, "Version", MORVANE_GET(kit::VersionText())},
-      {dispid::AboutBox, "AboutBox", nullptr, nullptr, nullptr, MORVANE_DO(kit::ShowAboutBox(&c))},
-      {dispid::SetToolTipText, "SetToolTipText", nullptr, nullptr, nullptr,
-       MORVANE_DO(
-           c.SetToolTipText(IsMissing(a, 0) ? std::nullopt : std::optional<QString>(ToText(a[0]))))},
-      {dispid::TextHeight, "TextHeight", nullptr, nullptr, nullptr,
-       MORVANE_CALL(c.TextHeight(ToText(Arg(a, 0))))},
-      {dispid::TextWidth, "TextWidth", nullptr, nullptr, nullptr,
-       MORVANE_CALL(c.TextWidth(ToText(Arg(a, 0))))},
-  };
-  return table;
-}
-
 LinkBox::LinkBox(QWidget* parent)
-    : QWidget(parent), tlCaption_(new QLabel(this)), toHotTracking_(new QTimer(this)) {
+    : QWidget(parent),
+      StandardMembers(kButtonFace, kLinkBlue),
+      tlCaption_(new QLabel(this)),
+      toHotTracking_(new QTimer(this)) {
   setObjectName(QStringLiteral("LinkBox"));
   tlCaption_->setObjectName(QStringLiteral("tlCaption"));
   toHotTracking_->setObjectName(QStringLiteral("toHotTracking"));
@@ -97,13 +63,11 @@ LinkBox::LinkBox(QWidget* parent)
   toHotTracking_->setInterval(kHotTrackingInterval);
   connect(toHotTracking_, &QTimer::timeout, this, [this] { OnTimer(); });
   setFocusPolicy(Qt::StrongFocus);
-  font_ = std::make_shared<automation::FontObject>(automation::FontObject::FromQFont(QWidget::font()));
+  TakeWidgetFont();
   ApplyFont();
   ApplyColors();
   Layout();
 }
-
-LinkBox::~LinkBox() { automation::HandleTable::Release(&surfaceTag_); }
 
 // ---- Properties ----
 
@@ -124,10 +88,7 @@ void LinkBox::LetAutoSize(bool on) {
 }
 
 void LinkBox::LetBackColor(std::uint32_t color) {
-  if (color == backColor_) return;
-  backColor_ = color;
-  ApplyColors();
-  AnnounceChange("BackColor");
+  if (color != BackColor()) StandardMembers::LetBackColor(color);
 }
 
 QString LinkBox::Caption() const { return tlCaption_->text(); }
@@ -144,27 +105,9 @@ void LinkBox::LetCaptionIsPath(bool on) {
   AnnounceChange("CaptionIsPath");
 }
 
-void LinkBox::LetEnabled(bool on) {
-  setEnabled(on);
-  AnnounceChange("Enabled");
-}
-
 void LinkBox::SetFont(const automation::FontRef& font) {
-  if (!font) throw AutomationError(automation::kErrObjectRequired);
-  // What the stored design could not hold back is refused here, not lost at the reload.
-  if (!automation::IsStorableFont(*font)) throw AutomationError(automation::kErrInvalidPropertyValue);
-  if (font == font_) return;
-  font_ = font;
-  if (hotTracking_) hot_ = false;
-  ApplyFont();
-  Layout();
-  AnnounceChange("Font");
-}
-
-void LinkBox::LetForeColor(std::uint32_t color) {
-  foreColor_ = color;
-  ApplyColors();
-  AnnounceChange("ForeColor");
+  CheckFont(font);
+  if (font != Font()) StandardMembers::SetFont(font);
 }
 
 void LinkBox::LetHotTracking(bool on) {
@@ -178,27 +121,17 @@ void LinkBox::LetPath(const QString& path) {
   AnnounceChange("Path");
 }
 
-std::int32_t LinkBox::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&surfaceTag_));
-}
-
-std::int32_t LinkBox::hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
-
-void LinkBox::SetToolTipText(const std::optional<QString>& text) {
-  tlCaption_->setToolTip(text ? *text : (site() != nullptr ? site()->toolTipText() : QString()));
-}
-
-std::int32_t LinkBox::TextHeight(const QString& text) const {
-  return kit::TextHeightTwips(font_->ToQFont(), text);
-}
-
-std::int32_t LinkBox::TextWidth(const QString& text) const {
-  return kit::TextWidthTwips(font_->ToQFont(), text);
-}
-
 bool LinkBox::Underlined() const { return tlCaption_->font().underline(); }
 
 // ---- Showing ----
+
+void LinkBox::ApplyNewFont() {
+  if (hotTracking_) hot_ = false;
+  ApplyFont();
+  Layout();
+}
+
+QWidget& LinkBox::ToolTipPart() { return *tlCaption_; }
 
 void LinkBox::ShowUnderline(bool on) {
   if (hot_ == on) return;
@@ -208,19 +141,19 @@ void LinkBox::ShowUnderline(bool on) {
 
 void LinkBox::ApplyFont() {
   // The hover underline goes on a copy; the font object keeps its own underline.
-  QFont shown = font_->ToQFont();
+  QFont shown = Font()->ToQFont();
   if (hot_) shown.setUnderline(true);
-  setFont(font_->ToQFont());
+  setFont(Font()->ToQFont());
   tlCaption_->setFont(shown);
 }
 
 void LinkBox::ApplyColors() {
   QPalette palette = tlCaption_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Window, kit::ColorOf(backColor_));
-    palette.setColor(group, QPalette::WindowText, kit::ColorOf(foreColor_));
+    palette.setColor(group, QPalette::Window, kit::ColorOf(BackColor()));
+    palette.setColor(group, QPalette::WindowText, kit::ColorOf(ForeColor()));
   }
-  palette.setColor(QPalette::Disabled, QPalette::Window, kit::ColorOf(backColor_));
+  palette.setColor(QPalette::Disabled, QPalette::Window, kit::ColorOf(BackColor()));
   tlCaption_->setPalette(palette);
 }
 
@@ -278,14 +211,6 @@ void LinkBox::OnTimer() {
   }
 }
 
-QVariantList LinkBox::MouseArgs(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                QPointF position) const {
-  const QPointF inControl = position + QPointF(tlCaption_->pos());
-  return automation::MouseEventArgs(buttons, modifiers,
-                                    static_cast<float>(core::PixelsToTwips(inControl.x())),
-                                    static_cast<float>(core::PixelsToTwips(inControl.y())));
-}
-
 bool LinkBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched != tlCaption_) return QWidget::eventFilter(watched, event);
   switch (event->type()) {
@@ -297,17 +222,20 @@ bool LinkBox::eventFilter(QObject* watched, QEvent* event) {
       } else {
         toHotTracking_->stop();
       }
-      Raise(eventid::MouseMove, MouseArgs(mouse.buttons(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseMove,
+            kit::MouseArgsOnPart(*tlCaption_, mouse.buttons(), mouse.modifiers(), mouse.position()));
       break;
     }
     case QEvent::MouseButtonPress: {
       const auto& mouse = static_cast<const QMouseEvent&>(*event);
-      Raise(eventid::MouseDown, MouseArgs(mouse.button(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseDown,
+            kit::MouseArgsOnPart(*tlCaption_, mouse.button(), mouse.modifiers(), mouse.position()));
       break;
     }
     case QEvent::MouseButtonRelease: {
       const auto& mouse = static_cast<const QMouseEvent&>(*event);
-      Raise(eventid::MouseUp, MouseArgs(mouse.button(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseUp,
+            kit::MouseArgsOnPart(*tlCaption_, mouse.button(), mouse.modifiers(), mouse.position()));
       if (mouse.button() == Qt::LeftButton && tlCaption_->rect().contains(mouse.position().toPoint())) {
         OnClick();
       }
@@ -347,7 +275,7 @@ void LinkBox::InitProperties() {
   // The control's font is the label's; a new link opens its caption, in blue, with
   // hot tracking.
   LetCaptionIsPath(true);
-  LetForeColor(foreColor_);
+  LetForeColor(ForeColor());
   LetHotTracking(true);
 }
 
@@ -359,12 +287,12 @@ void LinkBox::ReadProperties(const automation::PropertyBag& bag) {
     LetAlignment(v.isValid() ? ToInt32(v) : 0);
   });
   ReadKey([&] { autoSize_ = ToBool(bag.read("AutoSize", false)); });
-  ReadKey([&] { LetBackColor(ToColor(bag.read("BackColor", Color(backColor_)))); });
+  ReadKey([&] { LetBackColor(ToColor(bag.read("BackColor", Color(BackColor())))); });
   ReadKey([&] { tlCaption_->setText(ToText(bag.read("Caption", Caption()))); });
   ReadKey([&] { captionIsPath_ = ToBool(bag.read("CaptionIsPath", true)); });
   ReadKey([&] { LetEnabled(ToBool(bag.read("Enabled", true))); });
-  ReadKey([&] { SetFont(FontOf(bag.read("Font", QVariant::fromValue(font_)))); });
-  ReadKey([&] { LetForeColor(ToColor(bag.read("ForeColor", Color(foreColor_)))); });
+  ReadKey([&] { SetFont(FontOf(bag.read("Font", QVariant::fromValue(Font())))); });
+  ReadKey([&] { LetForeColor(ToColor(bag.read("ForeColor", Color(ForeColor())))); });
   ReadKey([&] { hotTracking_ = ToBool(bag.read("HotTracking", true)); });
   ReadKey([&] { LetPath(ToText(bag.read("Path", path_))); });
   Layout();
@@ -373,12 +301,12 @@ void LinkBox::ReadProperties(const automation::PropertyBag& bag) {
 void LinkBox::WriteProperties(automation::PropertyBag& bag) {
   bag.write("Alignment", QVariant::fromValue<std::int16_t>(static_cast<std::int16_t>(alignment_)));
   bag.write("AutoSize", autoSize_);
-  bag.write("BackColor", Color(backColor_));
+  bag.write("BackColor", Color(BackColor()));
   bag.write("Caption", Caption());
   bag.write("CaptionIsPath", captionIsPath_);
   bag.write("Enabled", isEnabled());
-  bag.write("Font", QVariant::fromValue(font_));  // the font object, never the hover underline
-  bag.write("ForeColor", Color(foreColor_));
+  bag.write("Font", QVariant::fromValue(Font()));  // the font object, never the hover underline
+  bag.write("ForeColor", Color(ForeColor()));
   bag.write("HotTracking", hotTracking_);
   bag.write("Path", path_);
 }

@@ -160,7 +160,7 @@ class ScopelStrip : public QWidget {
   Scopel* owner_;
 };
 
-// ---- construction (UserControl_Initialize) -------------------------------------------
+// ---- construction --------------------------------------------------------------------
 
 Scopel::Scopel(QWidget* parent)
     : QFrame(parent),
@@ -216,8 +216,8 @@ Scopel::Scopel(QWidget* parent)
     if (zoom_->isVisible() && zoom_->isEnabled()) zoom_->setFocus(Qt::OtherFocusReason);
   });
 
-  // m_DrawImmadiately is true from the start; ResetZoomView; the strips take the
-  // system's scroll bar sizes.
+  // Drawing is immediate from the start; the strips are as wide as the system's scroll
+  // bars.
   drawImmadiately_ = true;
   model_.ResetZoomView();
   const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, barX_);
@@ -226,8 +226,6 @@ Scopel::Scopel(QWidget* parent)
   UpdateInnerSize();
   SyncWidgets();
 }
-
-Scopel::~Scopel() { automation::HandleTable::Release(&image_); }
 
 QWidget* Scopel::Viewport() const { return zoom_; }
 
@@ -704,13 +702,6 @@ std::int32_t Scopel::CurrentX() const { return core::RoundToInt32(image_.Current
 void Scopel::LetCurrentX(float x) { image_.SetCurrentX(ToPixels(x)); }
 std::int32_t Scopel::CurrentY() const { return core::RoundToInt32(image_.CurrentY() * kTwipsPerPixelY); }
 void Scopel::LetCurrentY(float y) { image_.SetCurrentY(ToPixels(y)); }
-
-automation::Handle Scopel::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&image_));
-}
-automation::Handle Scopel::hWnd() {
-  return automation::HandleTable::HandleOf(static_cast<QObject*>(this));
-}
 
 QImage Scopel::Image() const { return image_.Image(); }
 std::int32_t Scopel::ImageHeight() const {

@@ -16,7 +16,6 @@
 #include "platform/widgets/automation/control_base.h"
 #include "platform/widgets/automation/control_events.h"
 #include "platform/widgets/automation/control_site.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/property_bag.h"
 
 class QScrollBar;
@@ -39,7 +38,6 @@ class ScopelStrip;
 class Scopel : public QFrame, public automation::ControlBase<Scopel> {
  public:
   explicit Scopel(QWidget* parent = nullptr);
-  ~Scopel() override;
 
   // The member table of _Scopel, in interface order.
   static const automation::MemberTable<Scopel>& Members();
@@ -98,8 +96,6 @@ class Scopel : public QFrame, public automation::ControlBase<Scopel> {
   void LetCurrentY(float y);
   bool DrawImmadiately() const { return drawImmadiately_; }
   void LetDrawImmadiately(bool on) { drawImmadiately_ = on; }
-  automation::Handle hDC() const;
-  automation::Handle hWnd();
   QImage Image() const;
   std::int32_t ImageHeight() const;
   std::int32_t ImageWidth() const;

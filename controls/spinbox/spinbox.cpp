@@ -21,7 +21,6 @@
 #include "platform/widgets/automation/control_events.h"
 #include "controls/spinbox/spinbox_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/inprocess_classes.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "platform/core/units.h"
@@ -30,19 +29,18 @@ namespace morvane::spinbox {
 
 using automation::AutomationError;
 namespace keycode = automation::keycode;
-using automation::DispId;
-using automation::Invoke;
-using automation::Member;
-using automation::MemberTable;
 using kit::ApplyMousePointer;
 using kit::ColorOf;
-using kit::ShowAboutBox;
 using kit::TextHeightTwips;
 using kit::TextWidthTwips;
 using kit::ValidMousePointer;
-using kit::VersionText;
 
 namespace {
+
+// The text box's colours until others are set: the system's window background and
+// window text.
+constexpr std::uint32_t kWindowBackground = 0x80000005u;
+constexpr std::uint32_t kWindowText = 0x80000008u;
 
 // The leading number of a text: blanks skipped, an optional sign, digits and an
 // optional decimal part; the reading stops at the first character that does not fit,
@@ -109,65 +107,13 @@ std::int16_t Narrow16(std::int32_t v) {
 
 QVariant Color(std::uint32_t c) { return automation::FromColor(c); }
 
-// A picture argument: missing means none; anything but a picture is refused.
-QImage PictureArg(const QVariantList& args) {
-  if (!automation::IsMissing(args, 0) && !automation::IsPicture(args[0])) {
-    throw AutomationError(automation::kErrTypeMismatch);
-  }
-  return automation::PictureOf(args.value(0));
-}
-
 }  // namespace
 
-const MemberTable<SpinBox>& SpinBox::Members() {
-  using namespace automation;  // the conversions of the table
-  static const MemberTable<SpinBox> table{
-      {dispid::BackColor, "BackColor", MORVANE_GET(Color(c.BackColor())),
-       MORVANE_PUT(c.LetBackColor(ToColor(Arg(a, 0))))},
-      {dispid::CustomMenu, "CustomMenu", MORVANE_GET(c.CustomMenu()),
-       MORVANE_PUT(c.LetCustomMenu(ToBool(Arg(a, 0))))},
-      {dispid::Enabled, "Enabled", MORVANE_GET(c.Enabled()),
-       MORVANE_PUT(c.LetEnabled(ToBool(Arg(a, 0))))},
-      {dispid::Font, "Font", MORVANE_GET(QVariant::fromValue(c.Font())), nullptr,
-       MORVANE_PUT(c.SetFont(automation::FontOf(Arg(a, 0))))},
-      {dispid::ForeColor, "ForeColor", MORVANE_GET(Color(c.ForeColor())),
-       MORVANE_PUT(c.LetForeColor(ToColor(Arg(a, 0))))},
-      {dispid::Max, "Max", MORVANE_GET(c.Max()), MORVANE_PUT(c.LetMax(ToInt16(Arg(a, 0))))},
-      {dispid::Min, "Min", MORVANE_GET(c.Min()), MORVANE_PUT(c.LetMin(ToInt16(Arg(a, 0))))},
-      {dispid::MouseIcon, "MouseIcon", MORVANE_GET(QVariant::fromValue(c.MouseIcon())), nullptr,
-       MORVANE_PUT(c.SetMouseIcon(PictureArg(a)))},
-      {dispid::MousePointer, "MousePointer", MORVANE_GET(c.MousePointer()),
-       MORVANE_PUT(c.LetMousePointer(ToInt32(Arg(a, 0))))},
-      {dispid::OLEDragMode, "OLEDragMode", MORVANE_GET(c.OLEDragMode()),
-       MORVANE_PUT(c.LetOLEDragMode(ToInt32(Arg(a, 0))))},
-      {dispid::OLEDropMode, "OLEDropMode", MORVANE_GET(c.OLEDropMode()),
-       MORVANE_PUT(c.LetOLEDropMode(ToInt32(Arg(a, 0))))},
-      {dispid::SmallChange, "SmallChange", MORVANE_GET(c.SmallChange()),
-       MORVANE_PUT(c.LetSmallChange(ToInt16(Arg(a, 0))))},
-      {dispid::Value, "Value", MORVANE_GET(c.Value()), MORVANE_PUT(c.LetValue(ToDouble(Arg(a, 0))))},
-      {dispid::hDC, "hDC", MORVANE_GET(c.hDC())},
-      {dispid::hWnd, "hWnd", MORVANE_GET(c.hWnd())},
-      {dispid::SelLength, "SelLength", MORVANE_GET(c.SelLength()),
-       MORVANE_PUT(c.LetSelLength(ToInt32(Arg(a, 0))))},
-      {dispid::SelStart, "SelStart", MORVANE_GET(c.SelStart()),
-       MORVANE_PUT(c.LetSelStart(ToInt32(Arg(a, 0))))},
-      {dispid::SelText, "SelText", MORVANE_GET(c.SelText()),
-       MORVANE_PUT(c.LetSelText(ToText(Arg(a, 0))))},
-      {dispid::Version, "Version", MORVANE_GET(VersionText())},
-      {dispid::AboutBox, "AboutBox", nullptr, nullptr, nullptr, MORVANE_DO(ShowAboutBox(&c))},
-      {dispid::SetToolTipText, "SetToolTipText", nullptr, nullptr, nullptr,
-       MORVANE_DO(
-           c.SetToolTipText(IsMissing(a, 0) ? std::nullopt : std::optional<QString>(ToText(a[0]))))},
-      {dispid::TextHeight, "TextHeight", nullptr, nullptr, nullptr,
-       MORVANE_CALL(c.TextHeight(ToText(Arg(a, 0))))},
-      {dispid::TextWidth, "TextWidth", nullptr, nullptr, nullptr,
-       MORVANE_CALL(c.TextWidth(ToText(Arg(a, 0))))},
-  };
-  return table;
-}
-
 SpinBox::SpinBox(QWidget* parent)
-    : QWidget(parent), tbSpin_(new QLineEdit(this)), vsSpin_(new QScrollBar(Qt::Vertical, this)) {
+    : QWidget(parent),
+      StandardMembers(kWindowBackground, kWindowText),
+      tbSpin_(new QLineEdit(this)),
+      vsSpin_(new QScrollBar(Qt::Vertical, this)) {
   setObjectName(QStringLiteral("SpinBox"));
   tbSpin_->setObjectName(QStringLiteral("tbSpin"));
   vsSpin_->setObjectName(QStringLiteral("vsSpin"));
@@ -182,7 +128,7 @@ SpinBox::SpinBox(QWidget* parent)
   vsSpin_->setValue(max_ + min_);  // the value 0
   tbSpin_->setText(QStringLiteral("0"));
   setFocusProxy(tbSpin_);
-  font_ = std::make_shared<automation::FontObject>(automation::FontObject::FromQFont(QWidget::font()));
+  TakeWidgetFont();
 
   // Typing and the bar's arrows arrive inside Qt's event dispatch, where no error of
   // the host's (a Change handler, the Value announcement) may pass.
@@ -199,49 +145,13 @@ SpinBox::~SpinBox() {
   // The text box must not report changes into a control that is going away.
   tbSpin_->disconnect(this);
   vsSpin_->disconnect(this);
-  automation::HandleTable::Release(&surfaceTag_);
 }
-
-std::int32_t SpinBox::hDC() const {
-  return automation::HandleTable::HandleOf(static_cast<const void*>(&surfaceTag_));
-}
-
-std::int32_t SpinBox::hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
 
 // ---- Properties ----
-
-void SpinBox::LetBackColor(std::uint32_t color) {
-  backColor_ = color;
-  ApplyColors();
-  AnnounceChange("BackColor");
-}
 
 void SpinBox::LetCustomMenu(bool on) {
   customMenu_ = on;
   AnnounceChange("CustomMenu");
-}
-
-void SpinBox::LetEnabled(bool on) {
-  setEnabled(on);
-  AnnounceChange("Enabled");
-}
-
-void SpinBox::SetFont(const automation::FontRef& font) {
-  if (!font) throw AutomationError(automation::kErrObjectRequired);
-  // What the stored design could not hold back is refused here, not lost at the reload.
-  if (!automation::IsStorableFont(*font)) throw AutomationError(automation::kErrInvalidPropertyValue);
-  font_ = font;
-  const QFont shown = font_->ToQFont();
-  setFont(shown);
-  tbSpin_->setFont(shown);
-  Layout();
-  AnnounceChange("Font");
-}
-
-void SpinBox::LetForeColor(std::uint32_t color) {
-  foreColor_ = color;
-  ApplyColors();
-  AnnounceChange("ForeColor");
 }
 
 void SpinBox::LetMax(std::int16_t max) {
@@ -331,18 +241,6 @@ QString SpinBox::SelText() const { return tbSpin_->selectedText(); }
 
 void SpinBox::LetSelText(const QString& text) { tbSpin_->insert(text); }
 
-void SpinBox::SetToolTipText(const std::optional<QString>& text) {
-  tbSpin_->setToolTip(text ? *text : (site() != nullptr ? site()->toolTipText() : QString()));
-}
-
-std::int32_t SpinBox::TextHeight(const QString& text) const {
-  return TextHeightTwips(font_->ToQFont(), text);
-}
-
-std::int32_t SpinBox::TextWidth(const QString& text) const {
-  return TextWidthTwips(font_->ToQFont(), text);
-}
-
 // ---- Handlers ----
 
 void SpinBox::OnTextChanged() {
@@ -378,11 +276,20 @@ void SpinBox::ApplyColors() {
   // A disabled text box keeps the style's grey text.
   QPalette text = tbSpin_->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-    text.setColor(group, QPalette::Base, ColorOf(backColor_));
-    text.setColor(group, QPalette::Text, ColorOf(foreColor_));
+    text.setColor(group, QPalette::Base, ColorOf(BackColor()));
+    text.setColor(group, QPalette::Text, ColorOf(ForeColor()));
   }
   tbSpin_->setPalette(text);
 }
+
+void SpinBox::ApplyNewFont() {
+  const QFont shown = Font()->ToQFont();
+  setFont(shown);
+  tbSpin_->setFont(shown);
+  Layout();
+}
+
+QWidget& SpinBox::ToolTipPart() { return *tbSpin_; }
 
 void SpinBox::ApplyPointer() {
   ApplyMousePointer(*this, mousePointer_, mouseIcon_);
@@ -413,7 +320,7 @@ LayoutMeasures MeasuresOf(const QWidget& control, const QWidget& bar, const QFon
 }  // namespace
 
 QSize SpinBox::sizeHint() const {
-  const LayoutMeasures m = MeasuresOf(*this, *vsSpin_, font_->ToQFont(), max_);
+  const LayoutMeasures m = MeasuresOf(*this, *vsSpin_, Font()->ToQFont(), max_);
   return {core::TwipsToPixels(m.barWidth + m.leastTextWidth + 6 * core::kTwipsPerPixel),
           core::TwipsToPixels(m.height)};
 }
@@ -421,7 +328,7 @@ QSize SpinBox::sizeHint() const {
 void SpinBox::Layout() {
   // Twips throughout, as the host measures the control; pixels only at Qt's calls.
   const int pixel = core::kTwipsPerPixel;
-  const LayoutMeasures m = MeasuresOf(*this, *vsSpin_, font_->ToQFont(), max_);
+  const LayoutMeasures m = MeasuresOf(*this, *vsSpin_, Font()->ToQFont(), max_);
   const std::int32_t controlWidth = width() * pixel;
   const std::int32_t textWidth = std::max(controlWidth - m.barWidth - 6 * pixel, m.leastTextWidth);
   const std::int32_t newWidth = std::max(controlWidth, m.barWidth + textWidth + 6 * pixel);
@@ -455,15 +362,6 @@ void SpinBox::showEvent(QShowEvent* event) {
     vsSpin_->setProperty("WhatsThisHelpID", site()->whatsThisHelpId());
     tbSpin_->setToolTip(site()->toolTipText());
   }
-}
-
-QVariantList SpinBox::MouseArgs(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
-                                QPointF position) const {
-  // The host gets twips of the control; the text box lies 2 pixels below its top.
-  const QPointF inControl = position + QPointF(tbSpin_->pos());
-  return automation::MouseEventArgs(buttons, modifiers,
-                                    static_cast<float>(core::PixelsToTwips(inControl.x())),
-                                    static_cast<float>(core::PixelsToTwips(inControl.y())));
 }
 
 QVariantList SpinBox::DragArgs(const QDropEvent& drop, std::optional<std::int16_t> state) const {
@@ -528,17 +426,20 @@ bool SpinBox::FilterTextBoxEvent(QEvent* event) {
         }
         tbSpin_->setFocus(Qt::MouseFocusReason);
       }
-      Raise(eventid::MouseDown, MouseArgs(mouse.button(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseDown,
+            kit::MouseArgsOnPart(*tbSpin_, mouse.button(), mouse.modifiers(), mouse.position()));
       return false;
     }
     case QEvent::MouseMove: {
       const auto& mouse = static_cast<const QMouseEvent&>(*event);
-      Raise(eventid::MouseMove, MouseArgs(mouse.buttons(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseMove,
+            kit::MouseArgsOnPart(*tbSpin_, mouse.buttons(), mouse.modifiers(), mouse.position()));
       return false;
     }
     case QEvent::MouseButtonRelease: {
       const auto& mouse = static_cast<const QMouseEvent&>(*event);
-      Raise(eventid::MouseUp, MouseArgs(mouse.button(), mouse.modifiers(), mouse.position()));
+      Raise(eventid::MouseUp,
+            kit::MouseArgsOnPart(*tbSpin_, mouse.button(), mouse.modifiers(), mouse.position()));
       if (mouse.button() == Qt::LeftButton && tbSpin_->rect().contains(mouse.position().toPoint())) {
         Raise(eventid::Click);
       }
@@ -595,18 +496,18 @@ void SpinBox::ReadProperties(const automation::PropertyBag& bag) {
   // Taking the stored design is no change of it: the setters announce nothing meanwhile.
   const PropertyReading reading(*this);
   // A key that fails to read or to apply is skipped.
-  ReadKey([&] { LetBackColor(ToColor(bag.read("BackColor", Color(0x80000005u)))); });
+  ReadKey([&] { LetBackColor(ToColor(bag.read("BackColor", Color(kWindowBackground)))); });
   ReadKey([&] {
     const QVariant v = bag.read("CustomMenu");
     customMenu_ = v.isValid() && ToBool(v);
   });
   ReadKey([&] { setEnabled(ToBool(bag.read("Enabled", true))); });
   ReadKey([&] {
-    const FontRef font = FontOf(bag.read("Font", QVariant::fromValue(font_)));
+    const FontRef font = FontOf(bag.read("Font", QVariant::fromValue(Font())));
     if (!font) throw AutomationError(kErrObjectRequired);
     SetFont(font);
   });
-  ReadKey([&] { LetForeColor(ToColor(bag.read("ForeColor", Color(0x80000008u)))); });
+  ReadKey([&] { LetForeColor(ToColor(bag.read("ForeColor", Color(kWindowText)))); });
   ReadKey([&] { LetMax(ToInt16(bag.read("Max", max_))); });
   ReadKey([&] { LetMin(ToInt16(bag.read("Min", min_))); });
   ReadKey([&] {
@@ -633,11 +534,11 @@ void SpinBox::ReadProperties(const automation::PropertyBag& bag) {
 }
 
 void SpinBox::WriteProperties(automation::PropertyBag& bag) {
-  bag.write("BackColor", Color(backColor_));
+  bag.write("BackColor", Color(BackColor()));
   bag.write("CustomMenu", customMenu_);
   bag.write("Enabled", isEnabled());
-  bag.write("Font", QVariant::fromValue(font_));
-  bag.write("ForeColor", Color(foreColor_));
+  bag.write("Font", QVariant::fromValue(Font()));
+  bag.write("ForeColor", Color(ForeColor()));
   bag.write("Max", max_);
   bag.write("Min", min_);
   bag.write("MouseIcon", QVariant::fromValue(mouseIcon_));

@@ -25,7 +25,7 @@
 
 #include "controls/kit/control_kit.h"
 #include "controls/kit/library_about.h"
-#include "controls/trellan/trellan_helpers.h"
+#include "controls/trellan/trellan_form_controls.h"
 #include "controls/trellan/trellan_typelib.h"
 #include "platform/core/ini_profile.h"
 #include "platform/gui/ole_color.h"
@@ -117,6 +117,20 @@ QList<Trellan*> TrellansOn(const QWidget* form) {
     if (auto* bar = dynamic_cast<Trellan*>(w)) bars << bar;
   }
   return bars;
+}
+
+// Puts the mouse cursor on the widget's centre; returns that point on the screen.
+QPoint CenterCursorOnWindow(QWidget* widget) {
+  const QPoint centre = widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
+  QCursor::setPos(centre);
+  return centre;
+}
+
+// A mode as the property bag stores it, a 32-bit number; `absent` without the key.
+template <class Mode>
+Mode StoredMode(const automation::PropertyBag& bag, const char* key, Mode absent) {
+  return static_cast<Mode>(
+      automation::ToInt32(bag.read(QLatin1String(key), static_cast<std::int32_t>(absent))));
 }
 
 }  // namespace
@@ -216,11 +230,12 @@ void Trellan::ReadProperties(const automation::PropertyBag& bag) {
   });
   ReadKey([&] { autoPopupMenu_ = automation::ToBool(bag.read(QStringLiteral("AutoPopupMenu"), true)); });
   ReadKey([&] {
-    const std::int32_t orientation = automation::ToInt32(bag.read(QStringLiteral("Orientation"), 2));
-    state_.orientation = orientation == 0 ? 2 : orientation;
+    // A stored 0 reads as Vertical.
+    const auto orientation = StoredMode(bag, "Orientation", Vertical);
+    state_.orientation = orientation == 0 ? Vertical : orientation;
   });
-  ReadKey([&] { state_.style = automation::ToInt32(bag.read(QStringLiteral("Style"), 0)); });
-  ReadKey([&] { state_.resizeMode = automation::ToInt32(bag.read(QStringLiteral("ResizeMode"), 0)); });
+  ReadKey([&] { state_.style = StoredMode(bag, "Style", SplitterStyle); });
+  ReadKey([&] { state_.resizeMode = StoredMode(bag, "ResizeMode", Ultimate); });
   static const char* const kColorKeys[5] = {"BackColor", "BeginLine1Color", "BeginLine2Color",
                                             "FinishLine1Color", "FinishLine2Color"};
   for (int i = 0; i < 5; ++i) {
@@ -255,9 +270,9 @@ void Trellan::WriteProperties(automation::PropertyBag& bag) {
   bag.write(QStringLiteral("AutoPopupMenu"), autoPopupMenu_);
   bag.write(QStringLiteral("FirstControl"), names_[0]);
   bag.write(QStringLiteral("SecondControl"), names_[1]);
-  bag.write(QStringLiteral("Orientation"), state_.orientation);
-  bag.write(QStringLiteral("Style"), state_.style);
-  bag.write(QStringLiteral("ResizeMode"), state_.resizeMode);
+  bag.write(QStringLiteral("Orientation"), static_cast<std::int32_t>(state_.orientation));
+  bag.write(QStringLiteral("Style"), static_cast<std::int32_t>(state_.style));
+  bag.write(QStringLiteral("ResizeMode"), static_cast<std::int32_t>(state_.resizeMode));
   bag.write(QStringLiteral("BackColor"), automation::FromColor(colors_[0]));
   bag.write(QStringLiteral("BeginLine1Color"), automation::FromColor(colors_[1]));
   bag.write(QStringLiteral("BeginLine2Color"), automation::FromColor(colors_[2]));
@@ -307,7 +322,7 @@ void Trellan::showEvent(QShowEvent* event) {
 void Trellan::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   automation::CatchAtEventBoundary([&] {
-    if (state_.newInstance) state_.orientation = height() >= width() ? 2 : 1;
+    if (state_.newInstance) state_.orientation = height() >= width() ? Vertical : Horizontal;
     ArrangeGuidedControls(false);
     PaintSplitBar();
     Raise(eventid::Resize);
@@ -633,7 +648,7 @@ void Trellan::UpdateBarPointer() {
   }
 }
 
-void Trellan::LetOrientation(std::int32_t orientation) {
+void Trellan::LetOrientation(TrellanOrientConst orientation) {
   if (orientation == state_.orientation) return;
   // Every value but Vertical is laid out as a horizontal bar: only a change between
   // the two turns it. The value itself is kept as given.
@@ -649,7 +664,7 @@ void Trellan::LetOrientation(std::int32_t orientation) {
   AnnounceChange("Orientation");
 }
 
-void Trellan::LetResizeMode(std::int32_t mode) {
+void Trellan::LetResizeMode(TrellanResizeConst mode) {
   if (mode != state_.resizeMode) {
     const QString kind = Container() != nullptr ? TypeNameOf(Container()) : QString();
     if (state_.style == MoverStyle) state_.resizeMode = Ultimate;
@@ -662,7 +677,7 @@ void Trellan::LetResizeMode(std::int32_t mode) {
   AnnounceChange("ResizeMode");
 }
 
-void Trellan::LetStyle(std::int32_t style) {
+void Trellan::LetStyle(TrellanStyleConst style) {
   if (style == state_.style) return;
   state_.style = style;
   if (style == MoverStyle) LetResizeMode(Ultimate);
@@ -1057,7 +1072,7 @@ void Trellan::SaveToFile(const QString& file, const QString& sectionName) {
       throw AutomationError(75, QString::fromStdString(error));
     }
   };
-  write("Orientation", QString::number(state_.orientation));
+  write("Orientation", QString::number(static_cast<std::int32_t>(state_.orientation)));
   write("Position", QString::number(twips / kTwipsPerPixel));
   write("Hidden1", QString::number(state_.panelHidden[0] ? 1 : 0));
   write("Hidden2", QString::number(state_.panelHidden[1] ? 1 : 0));
@@ -1094,7 +1109,7 @@ void Trellan::RestoreFromFile(const QString& file, const QString& sectionName) {
 
   if (hidden1) state_.panelHidden[0] = *hidden1 > 0;
   if (hidden2) state_.panelHidden[1] = *hidden2 > 0;
-  if (orientation) LetOrientation(core::RoundToInt32(*orientation));
+  if (orientation) LetOrientation(static_cast<TrellanOrientConst>(core::RoundToInt32(*orientation)));
   const std::int32_t current = BarPosition();
   std::int32_t position = pixels ? core::RoundToInt32(*pixels * kTwipsPerPixel) : 0;
   const bool given = position != 0;

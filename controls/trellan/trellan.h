@@ -13,7 +13,6 @@
 #include "controls/trellan/trellan_layout.h"
 #include "controls/trellan/trellan_paint.h"
 #include "platform/widgets/automation/control_base.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/property_bag.h"
 
 class QMenu;
@@ -68,16 +67,14 @@ class Trellan : public QWidget, public automation::ControlBase<Trellan> {
   void LetMousePointer(std::int16_t pointer);
   bool Moveable() const { return moveable_; }
   void LetMoveable(bool on);
-  std::int32_t Orientation() const { return state_.orientation; }
-  void LetOrientation(std::int32_t orientation);
-  std::int32_t ResizeMode() const { return state_.resizeMode; }
-  void LetResizeMode(std::int32_t mode);
-  std::int32_t Style() const { return state_.style; }
-  void LetStyle(std::int32_t style);
+  TrellanOrientConst Orientation() const { return state_.orientation; }
+  void LetOrientation(TrellanOrientConst orientation);
+  TrellanResizeConst ResizeMode() const { return state_.resizeMode; }
+  void LetResizeMode(TrellanResizeConst mode);
+  TrellanStyleConst Style() const { return state_.style; }
+  void LetStyle(TrellanStyleConst style);
   QVariant ControlInstance() { return QVariant::fromValue<QObject*>(this); }
   QObjectList Controls() const;
-  automation::Handle hDC() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
-  automation::Handle hWnd() { return automation::HandleTable::HandleOf(static_cast<QObject*>(this)); }
   QString Version() const;
   void AboutBox();
   // The Trellan that guides the object (this one or another of the form), or null.

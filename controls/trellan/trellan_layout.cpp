@@ -85,11 +85,11 @@ void ArrangeHorizontal(LayoutState& state, Arrangement& a, bool containerChanged
   a.bar.left = in.left;
   std::int64_t pos = a.bar.top;
   if (containerChanged) {
-    if (state.resizeMode == 1) {
+    if (state.resizeMode == Adjacent) {
       // Until the container's place is known there is nothing to keep the bar against.
       if (state.containerStored) pos += static_cast<std::int64_t>(storedTop) - c.top;
       storedTop = c.top;
-    } else if (state.resizeMode == 2) {
+    } else if (state.resizeMode == Proportional) {
       if (storedHeight > 0) {
         pos = core::RoundToInt32(static_cast<double>(c.height) *
                                  (static_cast<double>(state.barPosition) / storedHeight));
@@ -116,7 +116,7 @@ void ArrangeHorizontal(LayoutState& state, Arrangement& a, bool containerChanged
     Box& second = *a.guided[1];
     second.left = in.left;
     second.top = Held(barEnd);
-    if (state.style == 1) {
+    if (state.style == MoverStyle) {
       moverSize = second.height;
     } else {
       second.height = Held(std::max<std::int64_t>(
@@ -131,7 +131,7 @@ void ArrangeHorizontal(LayoutState& state, Arrangement& a, bool containerChanged
       if (guided) guided->width = a.bar.width;
     }
   }
-  if (state.style == 1 && moverSize >= 1) {
+  if (state.style == MoverStyle && moverSize >= 1) {
     a.container.height = Held(barEnd + moverSize + in.bottom + a.borderTop);
     a.containerResized = true;
   }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "controls/trellan/trellan_typelib.h"
 #include "platform/core/box.h"
 #include "platform/core/units.h"
 
@@ -25,11 +26,14 @@ struct Insets {
   bool operator==(const Insets&) const = default;
 };
 
-// What the engine keeps between calls (fields of the control).
+// What the engine keeps between calls (fields of the control). The modes hold any
+// value a host gives them, as their properties check none; an orientation other than
+// Vertical is laid out as Horizontal, a resize mode other than Adjacent or Proportional
+// as Ultimate, a style other than MoverStyle as SplitterStyle.
 struct LayoutState {
-  std::int32_t orientation = 2;  // TrellanOrientConst; other than 2 is horizontal
-  std::int32_t resizeMode = 0;   // TrellanResizeConst
-  std::int32_t style = 0;        // TrellanStyleConst
+  TrellanOrientConst orientation = Vertical;
+  TrellanResizeConst resizeMode = Ultimate;
+  TrellanStyleConst style = SplitterStyle;
   // The container's geometry as last stored; `containerStored` once it was.
   std::int32_t containerLeft = 0;
   std::int32_t containerTop = 0;
@@ -41,7 +45,7 @@ struct LayoutState {
   std::array<bool, 2> panelHidden{};
   bool newInstance = false;  // a newly placed bar: 6 px thick
 
-  bool vertical() const { return orientation == 2; }
+  bool vertical() const { return orientation == Vertical; }
   // Remembers the container's whole geometry (after an arrangement for its change).
   void StoreContainer(const Box& container);
 };

@@ -9,6 +9,16 @@ namespace {
 using automation::ValueOf;
 QVariant ValueOf(Trellan* v) { return v == nullptr ? QVariant() : QVariant::fromValue<QObject*>(v); }
 
+// The modes cross dispatch as 32-bit numbers, any number kept as given.
+template <class Mode>
+QVariant ModeValue(Mode mode) {
+  return ValueOf(static_cast<std::int32_t>(mode));
+}
+template <class Mode>
+Mode ModeArg(const QVariantList& a) {
+  return static_cast<Mode>(automation::ToInt32(automation::Arg(a, 0)));
+}
+
 QString OptionalText(const QVariantList& a, int index) {
   return automation::IsMissing(a, index) ? QString() : automation::ToText(a.at(index));
 }
@@ -48,14 +58,14 @@ const automation::MemberTable<Trellan>& Trellan::Members() {
        MORVANE_PUT(c.LetMousePointer(ToInt16(Arg(a, 0))))},
       {dispid::Moveable, "Moveable", MORVANE_GET(ValueOf(c.Moveable())),
        MORVANE_PUT(c.LetMoveable(ToBool(Arg(a, 0))))},
-      {dispid::Orientation, "Orientation", MORVANE_GET(ValueOf(c.Orientation())),
-       MORVANE_PUT(c.LetOrientation(ToInt32(Arg(a, 0))))},
-      {dispid::ResizeMode, "ResizeMode", MORVANE_GET(ValueOf(c.ResizeMode())),
-       MORVANE_PUT(c.LetResizeMode(ToInt32(Arg(a, 0))))},
+      {dispid::Orientation, "Orientation", MORVANE_GET(ModeValue(c.Orientation())),
+       MORVANE_PUT(c.LetOrientation(ModeArg<TrellanOrientConst>(a)))},
+      {dispid::ResizeMode, "ResizeMode", MORVANE_GET(ModeValue(c.ResizeMode())),
+       MORVANE_PUT(c.LetResizeMode(ModeArg<TrellanResizeConst>(a)))},
       {dispid::SecondControl, "SecondControl", MORVANE_GET(c.GuidedControl(1)),
        MORVANE_PUT(c.LetGuidedControl(1, a.value(0))), MORVANE_PUT(c.SetGuidedControl(1, a.value(0)))},
-      {dispid::Style, "Style", MORVANE_GET(ValueOf(c.Style())),
-       MORVANE_PUT(c.LetStyle(ToInt32(Arg(a, 0))))},
+      {dispid::Style, "Style", MORVANE_GET(ModeValue(c.Style())),
+       MORVANE_PUT(c.LetStyle(ModeArg<TrellanStyleConst>(a)))},
       {dispid::ControlInstance, "ControlInstance", MORVANE_GET(c.ControlInstance())},
       {dispid::Controls, "Controls", MORVANE_GET(QVariant::fromValue(c.Controls()))},
       {dispid::hDC, "hDC", MORVANE_GET(ValueOf(c.hDC()))},

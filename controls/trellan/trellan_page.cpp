@@ -8,7 +8,7 @@
 #include <QLabel>
 
 #include "controls/trellan/trellan.h"
-#include "controls/trellan/trellan_helpers.h"
+#include "controls/trellan/trellan_form_controls.h"
 #include "controls/trellan/trellan_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
 
@@ -21,6 +21,25 @@ const QString kNone = QStringLiteral("(None)");
 bool IsDesignerKind(const QString& kind) {
   return kind == QLatin1String("UserControl") || kind == QLatin1String("PropertyPage") ||
          kind == QLatin1String("UserDocument");
+}
+
+// The index of the entry equal to the text (ignoring case when asked), or -1; with
+// select, that entry becomes the current one (none when not found).
+int FindListItem(QComboBox* list, const QString& text, bool select, bool ignoreCase) {
+  if (list == nullptr) return -1;
+  if (text.isEmpty() || list->count() == 0) {
+    if (select) list->setCurrentIndex(-1);
+    return -1;
+  }
+  const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->itemText(i).compare(text, cs) == 0) {
+      if (select) list->setCurrentIndex(i);
+      return i;
+    }
+  }
+  if (select) list->setCurrentIndex(-1);
+  return -1;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "controls/kit/control_kit.h"
-#include "controls/vitrane/vitrane_helpers.h"
+#include "controls/vitrane/vitrane_library.h"
 #include "controls/vitrane/vitrane_typelib.h"
 #include "platform/core/colors.h"
 #include "platform/core/units.h"
@@ -48,7 +48,6 @@ VitraneImage::VitraneImage(QWidget* parent)
 
 VitraneImage::~VitraneImage() {
   if (followed_ != nullptr) followed_->removeEventFilter(this);
-  automation::HandleTable::Release(&shown_);
 }
 
 bool VitraneImage::UserMode() const {
@@ -366,12 +365,6 @@ void VitraneImage::LetTitleHeight(std::int32_t twips) {
     title_.height = (caption - 1) * kTwips;
   }
   AnnounceChange("TitleHeight");
-}
-
-automation::Handle VitraneImage::hDC() const { return automation::HandleTable::HandleOf(&shown_); }
-
-automation::Handle VitraneImage::hWnd() {
-  return automation::HandleTable::HandleOf(static_cast<QObject*>(this));
 }
 
 QString VitraneImage::Version() const { return LibraryVersion(); }

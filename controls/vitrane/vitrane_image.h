@@ -13,7 +13,6 @@
 #include "controls/kit/control_kit.h"
 #include "controls/vitrane/vitrane_model.h"
 #include "platform/widgets/automation/control_base.h"
-#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/property_bag.h"
 
 namespace morvane::vitrane {
@@ -76,8 +75,6 @@ class VitraneImage : public QWidget, public automation::ControlBase<VitraneImage
   std::int32_t TitleHeight() const { return title_.height; }
   void LetTitleHeight(std::int32_t twips);
   QObjectList Controls() const { return children(); }
-  automation::Handle hDC() const;
-  automation::Handle hWnd();
   QImage Image() const { return shown_; }
   QString Version() const;
   const QString& ParentCaption() const { return parentCaption_; }

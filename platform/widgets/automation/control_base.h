@@ -14,12 +14,14 @@
 #include "platform/widgets/automation/control_site.h"
 #include "platform/widgets/automation/dispatch.h"
 #include "platform/widgets/automation/events.h"
+#include "platform/widgets/automation/handle_table.h"
 
 namespace morvane::automation {
 
 // What every hosted control shares: its event source and site, dispatch through its
-// one member table, property-change notices, event raising stopped at Qt's event
-// boundary, and a count of live instances for DllCanUnloadNow.
+// one member table, its window and drawing-surface ids (hWnd, hDC), property-change
+// notices, event raising stopped at Qt's event boundary, and a count of live instances
+// for DllCanUnloadNow.
 //
 // Self is the control class, a QWidget that derives from ControlBase<Self> and offers
 // `static const MemberTable<Self>& Members()`.
@@ -27,7 +29,10 @@ template <class Self>
 class ControlBase : public Control {
  public:
   ControlBase() { ++liveInstances_; }
-  ~ControlBase() override { --liveInstances_; }
+  ~ControlBase() override {
+    HandleTable::Release(&surface_);
+    --liveInstances_;
+  }
   ControlBase(const ControlBase&) = delete;
   ControlBase& operator=(const ControlBase&) = delete;
 
@@ -41,6 +46,11 @@ class ControlBase : public Control {
   EventSource& events() override { return events_; }
   void setSite(ControlSite* site) override { site_ = site; }
   ControlSite* site() const override { return site_; }
+
+  // The handle table's ids of the control's window and of its drawing surface (a
+  // device context of its own, never a widget); each goes when the control goes.
+  Handle hWnd() { return HandleTable::HandleOf(static_cast<QObject*>(&self())); }
+  Handle hDC() const { return HandleTable::HandleOf(static_cast<const void*>(&surface_)); }
 
   // Instances of this class alive in this module.
   static int LiveInstances() { return liveInstances_.load(); }
@@ -100,6 +110,7 @@ class ControlBase : public Control {
   EventSource events_;
   ControlSite* site_ = nullptr;
   bool readingProperties_ = false;
+  char surface_ = 0;  // stands for the drawing surface in the handle table
 };
 
 // The class object of a control class whose constructor takes the parent widget.

@@ -23,7 +23,7 @@ struct LibraryPage {
 // What a library tells the hosting layer about its one class and its pages.
 struct LibraryClass {
   const char* classId;    // "{...}"
-  const char* progId;     // "Scopel.ScopelCtrl"
+  const char* progId;     // "ScopelControl.Scopel"
   const char* className;  // "Scopel"
   const void* anchor;     // an object inside the library, to find its file
   ClassFactory* factory;

@@ -67,6 +67,12 @@ template <class Control>
 class MemberTable {
  public:
   MemberTable(std::initializer_list<Member<Control>> members) : members_(members) {}
+  // The control's own members, then the ones its interface ends in that a kit makes
+  // for several controls.
+  MemberTable(std::initializer_list<Member<Control>> members, const std::vector<Member<Control>>& last)
+      : members_(members) {
+    members_.insert(members_.end(), last.begin(), last.end());
+  }
 
   const std::vector<Member<Control>>& members() const { return members_; }
 

@@ -213,7 +213,7 @@ std::optional<PropertyBag> PropertyBag::fromJson(const QJsonValue& json, QString
 
 bool PropertyBag::operator==(const PropertyBag& other) const { return toJson() == other.toJson(); }
 
-QByteArray FormDesign::toJson() const {
+QByteArray FormDesign::ToJsonText() const {
   QJsonArray list;
   for (const auto& control : controls) {
     QJsonObject object{{"classId", control.classId}, {"name", control.name}};
@@ -224,9 +224,9 @@ QByteArray FormDesign::toJson() const {
   return QJsonDocument(QJsonObject{{"form", form}, {"controls", list}}).toJson(QJsonDocument::Indented);
 }
 
-std::optional<FormDesign> FormDesign::fromJson(const QByteArray& json, QString* error) {
+std::optional<FormDesign> FormDesign::FromJsonText(const QByteArray& text, QString* error) {
   QJsonParseError parse{};
-  const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
+  const QJsonDocument document = QJsonDocument::fromJson(text, &parse);
   auto fail = [error](const QString& why) -> std::optional<FormDesign> {
     if (error != nullptr) *error = why;
     return std::nullopt;
@@ -266,12 +266,12 @@ std::optional<FormDesign> FormDesign::Load(const QString& path, QString* error) 
     if (error != nullptr) *error = file.errorString();
     return std::nullopt;
   }
-  return fromJson(file.readAll(), error);
+  return FromJsonText(file.readAll(), error);
 }
 
 bool FormDesign::Save(const QString& path, QString* error) const {
   QSaveFile file(path);
-  const QByteArray bytes = toJson();
+  const QByteArray bytes = ToJsonText();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
     if (error != nullptr) *error = file.errorString();
     return false;

@@ -107,8 +107,9 @@ struct MORVANE_AUTOMATION_API FormDesign {
   QString form;
   QList<HostedControlDesign> controls;
 
-  QByteArray toJson() const;
-  static std::optional<FormDesign> fromJson(const QByteArray& json, QString* error = nullptr);
+  // The design as the text of its JSON document, and back.
+  QByteArray ToJsonText() const;
+  static std::optional<FormDesign> FromJsonText(const QByteArray& text, QString* error = nullptr);
 
   // Reads a form's design from a file or a Qt resource (":/forms/fwMain.json").
   static std::optional<FormDesign> Load(const QString& path, QString* error = nullptr);

@@ -12,16 +12,20 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
 
+#include "controls/kit/control_kit.h"
 #include "controls/linkbox/linkbox.h"
 #include "controls/spinbox/spinbox.h"
 #include "controls/linkbox/linkbox_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
 #include "platform/widgets/automation/class_registry.h"
+#include "platform/widgets/automation/handle_table.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/hosted_control.h"
 
@@ -84,6 +88,13 @@ TEST(LinkBox, AClickOpensTheChosenTargetThroughTheShell) {
     EXPECT_EQ(h.Count(eventid::Click), 1) << "Click is raised whether or not a target opens";
     EXPECT_EQ(h.Count(eventid::MouseDown), 1);
     EXPECT_EQ(h.Count(eventid::MouseUp), 1);
+    const auto down = std::find_if(h.events.begin(), h.events.end(),
+                                   [](const auto& e) { return e.id == eventid::MouseDown; });
+    ASSERT_NE(down, h.events.end());
+    // Twips of the control, whose top left the label fills.
+    EXPECT_EQ(down->args.value(0).toInt(), 1);
+    EXPECT_FLOAT_EQ(down->args.value(2).toFloat(), 3 * 15.0f);
+    EXPECT_FLOAT_EQ(down->args.value(3).toFloat(), 3 * 15.0f);
   }
 }
 
@@ -357,6 +368,137 @@ TEST(LinkBox, FontSizesTheStoredDesignRefusesAreRefusedBy380) {
     again->ReadProperties(*stored);
     EXPECT_EQ(automation::FontOf(again->get(dispid::Font))->size, row.size);
   }
+}
+
+// ---- the standard members, as a host reaches them ----
+
+struct StandardRow {
+  const char* label;
+  std::function<void(Hosted&)> act;  // through dispatch
+  QStringList announced;
+  std::function<void(Hosted&)> check;
+};
+
+TEST(LinkBox, StandardMembersThroughDispatch) {
+  const auto font = std::make_shared<automation::FontObject>();
+  font->size = 14;
+  font->bold = true;
+  const auto colorOf = [](Hosted& h, QPalette::ColorRole role) {
+    return h.link->label()->palette().color(QPalette::Active, role);
+  };
+  const StandardRow rows[] = {
+      {"BackColor is the label's, announced only when it changes",
+       [](Hosted& h) {
+         h.link->put(dispid::BackColor, 0x00336699u);
+         h.link->put(dispid::BackColor, 0x00336699u);
+       },
+       {"BackColor"},
+       [&](Hosted& h) {
+         EXPECT_EQ(h.link->get(dispid::BackColor).typeId(), QMetaType::UInt);
+         EXPECT_EQ(h.link->get(dispid::BackColor).toUInt(), 0x00336699u);
+         EXPECT_EQ(colorOf(h, QPalette::Window), QColor(0x99, 0x66, 0x33));
+       }},
+      {"ForeColor is the label's, announced at every write",
+       [](Hosted& h) {
+         h.link->put(dispid::ForeColor, 0x00008000u);
+         h.link->put(dispid::ForeColor, 0x00008000u);
+       },
+       {"ForeColor", "ForeColor"},
+       [&](Hosted& h) {
+         EXPECT_EQ(h.link->get(dispid::ForeColor).toUInt(), 0x00008000u);
+         EXPECT_EQ(colorOf(h, QPalette::WindowText), QColor(0, 0x80, 0));
+       }},
+      {"Enabled off disables the control and its label",
+       [](Hosted& h) { h.link->put(dispid::Enabled, false); },
+       {"Enabled"},
+       [](Hosted& h) {
+         EXPECT_FALSE(h.link->get(dispid::Enabled).toBool());
+         EXPECT_FALSE(h.link->label()->isEnabled());
+       }},
+      {"Font is the object set, shown by the label, announced only when it is another",
+       [&](Hosted& h) {
+         h.link->putRef(dispid::Font, QVariant::fromValue(font));
+         h.link->putRef(dispid::Font, QVariant::fromValue(font));
+       },
+       {"Font"},
+       [&](Hosted& h) {
+         EXPECT_EQ(automation::FontOf(h.link->get(dispid::Font)), font);
+         EXPECT_EQ(h.link->label()->font().pointSizeF(), 14);
+         EXPECT_TRUE(h.link->label()->font().bold());
+       }},
+      {"Font set to nothing is refused by 424 and keeps the font",
+       [](Hosted& h) {
+         const automation::FontRef before = h.link->Font();
+         try {
+           h.link->putRef(dispid::Font, QVariant::fromValue(automation::FontRef()));
+           ADD_FAILURE() << "no error";
+         } catch (const AutomationError& e) {
+           EXPECT_EQ(e.number(), automation::kErrObjectRequired);
+         }
+         EXPECT_EQ(h.link->Font(), before);
+       },
+       {},
+       [](Hosted&) {}},
+      {"SetToolTipText sets the label's, the host's text when none is given",
+       [](Hosted& h) {
+         h.site().setToolTipText("manual");
+         h.link->call(dispid::SetToolTipText);
+       },
+       {},
+       [](Hosted& h) {
+         EXPECT_EQ(h.link->label()->toolTip(), "manual");
+         h.link->call(dispid::SetToolTipText, {QStringLiteral("own")});
+         EXPECT_EQ(h.link->label()->toolTip(), "own");
+       }},
+      {"TextHeight and TextWidth measure in the control's font",
+       [&](Hosted& h) { h.link->putRef(dispid::Font, QVariant::fromValue(font)); },
+       {"Font"},
+       [&](Hosted& h) {
+         const QString text = QStringLiteral("Manual\r\nHelp");
+         EXPECT_EQ(h.link->call(dispid::TextHeight, {text}).toInt(),
+                   kit::TextHeightTwips(font->ToQFont(), text));
+         EXPECT_EQ(h.link->call(dispid::TextWidth, {text}).toInt(),
+                   kit::TextWidthTwips(font->ToQFont(), text));
+       }},
+      {"hWnd names the control's widget",
+       [](Hosted&) {},
+       {},
+       [](Hosted& h) {
+         const QVariant wnd = h.link->get(dispid::hWnd);
+         EXPECT_EQ(wnd.typeId(), QMetaType::Int);
+         EXPECT_EQ(automation::HandleTable::ObjectOf(wnd.toInt()), h.link);
+       }},
+      {"hDC names a drawing surface of the control's own, the same at every read",
+       [](Hosted&) {},
+       {},
+       [](Hosted& h) {
+         const QVariant dc = h.link->get(dispid::hDC);
+         EXPECT_EQ(dc.typeId(), QMetaType::Int);
+         EXPECT_NE(dc.toInt(), 0);
+         EXPECT_NE(dc.toInt(), h.link->get(dispid::hWnd).toInt());
+         EXPECT_EQ(automation::HandleTable::ObjectOf(dc.toInt()), nullptr) << "a surface is no widget";
+         EXPECT_NE(automation::HandleTable::AddressOf(dc.toInt()), nullptr);
+         EXPECT_EQ(h.link->get(dispid::hDC), dc);
+       }},
+  };
+  for (const StandardRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    Hosted h;
+    row.act(h);
+    EXPECT_EQ(h.changed, row.announced);
+    row.check(h);
+  }
+}
+
+TEST(LinkBox, ItsHandlesFindNothingOnceItIsGone) {
+  QWidget form;
+  auto* link = new LinkBox(&form);
+  const std::int32_t wnd = link->get(dispid::hWnd).toInt();
+  const std::int32_t dc = link->get(dispid::hDC).toInt();
+  ASSERT_NE(automation::HandleTable::AddressOf(dc), nullptr);
+  delete link;
+  EXPECT_EQ(automation::HandleTable::ObjectOf(wnd), nullptr);
+  EXPECT_EQ(automation::HandleTable::AddressOf(dc), nullptr);
 }
 
 TEST(LinkBox, FormsCreateItByClassIdOrProgId) {

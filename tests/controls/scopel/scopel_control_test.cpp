@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -314,6 +315,19 @@ TEST_F(ScopelTest, EveryDispatchIdReachesItsMember) {
   EXPECT_EQ(ErrorOf([&] { host.Put(dispid::MousePointer, 40000); }), automation::kErrOverflow);
   EXPECT_EQ(ErrorOf([&] { host.Put(dispid::DrawMode, 0); }), automation::kErrInvalidPropertyValue);
   EXPECT_EQ(ErrorOf([&] { host.Put(dispid::Zooming, "x"); }), automation::kErrTypeMismatch);
+}
+
+TEST_F(ScopelTest, HwndNamesTheControlAndHdcASurfaceOfItsOwnUntilTheControlIsGone) {
+  auto host = std::make_unique<ScopelHost>();
+  const QVariant wnd = host->Get(dispid::hWnd);
+  const QVariant dc = host->Get(dispid::hDC);
+  EXPECT_EQ(wnd.typeId(), QMetaType::Int);
+  EXPECT_EQ(dc.typeId(), QMetaType::Int);
+  EXPECT_NE(dc.toInt(), wnd.toInt());
+  EXPECT_EQ(host->Get(dispid::hDC), dc) << "the same surface at every read";
+  host.reset();
+  EXPECT_EQ(automation::HandleTable::ObjectOf(wnd.toInt()), nullptr);
+  EXPECT_EQ(automation::HandleTable::AddressOf(dc.toInt()), nullptr);
 }
 
 TEST_F(ScopelTest, MouseEventsArriveInImageTwips) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "controls/spinbox/spinbox_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
 #include "platform/widgets/automation/class_registry.h"
+#include "platform/widgets/automation/handle_table.h"
 #include "platform/widgets/automation/variant_args.h"
 #include "tests/support/fake_services.h"
 #include "tests/support/drop_events.h"
@@ -525,6 +527,137 @@ TEST(SpinBox, DispatchRangesAndErrors) {
   EXPECT_EQ(h.box->textBox()->toolTip(), "own");
   EXPECT_GT(h.box->call(dispid::TextWidth, {QStringLiteral("99")}).toInt(),
             h.box->call(dispid::TextWidth, {QStringLiteral("9")}).toInt());
+}
+
+// ---- the standard members, as a host reaches them ----
+
+struct StandardRow {
+  const char* label;
+  std::function<void(Hosted&)> act;  // through dispatch
+  QStringList announced;
+  std::function<void(Hosted&)> check;
+};
+
+TEST(SpinBox, StandardMembersThroughDispatch) {
+  const auto font = std::make_shared<automation::FontObject>();
+  font->size = 14;
+  font->bold = true;
+  const auto colorOf = [](Hosted& h, QPalette::ColorRole role) {
+    return h.box->textBox()->palette().color(QPalette::Active, role);
+  };
+  const StandardRow rows[] = {
+      {"BackColor is the text box's, announced at every write",
+       [](Hosted& h) {
+         h.box->put(dispid::BackColor, 0x00336699u);
+         h.box->put(dispid::BackColor, 0x00336699u);
+       },
+       {"BackColor", "BackColor"},
+       [&](Hosted& h) {
+         EXPECT_EQ(h.box->get(dispid::BackColor).typeId(), QMetaType::UInt);
+         EXPECT_EQ(h.box->get(dispid::BackColor).toUInt(), 0x00336699u);
+         EXPECT_EQ(colorOf(h, QPalette::Base), QColor(0x99, 0x66, 0x33));
+       }},
+      {"ForeColor is the text box's, announced at every write",
+       [](Hosted& h) {
+         h.box->put(dispid::ForeColor, 0x00800000u);
+         h.box->put(dispid::ForeColor, 0x00800000u);
+       },
+       {"ForeColor", "ForeColor"},
+       [&](Hosted& h) {
+         EXPECT_EQ(h.box->get(dispid::ForeColor).toUInt(), 0x00800000u);
+         EXPECT_EQ(colorOf(h, QPalette::Text), QColor(0, 0, 0x80));
+       }},
+      {"Enabled off disables the control and its parts",
+       [](Hosted& h) { h.box->put(dispid::Enabled, false); },
+       {"Enabled"},
+       [](Hosted& h) {
+         EXPECT_FALSE(h.box->get(dispid::Enabled).toBool());
+         EXPECT_FALSE(h.box->textBox()->isEnabled());
+         EXPECT_FALSE(h.box->scrollBar()->isEnabled());
+       }},
+      {"Font is the object set, shown by the text box, announced at every set",
+       [&](Hosted& h) {
+         h.box->putRef(dispid::Font, QVariant::fromValue(font));
+         h.box->putRef(dispid::Font, QVariant::fromValue(font));
+       },
+       {"Font", "Font"},
+       [&](Hosted& h) {
+         EXPECT_EQ(automation::FontOf(h.box->get(dispid::Font)), font);
+         EXPECT_EQ(h.box->textBox()->font().pointSizeF(), 14);
+         EXPECT_TRUE(h.box->textBox()->font().bold());
+       }},
+      {"Font set to nothing is refused by 424 and keeps the font",
+       [](Hosted& h) {
+         const automation::FontRef before = h.box->Font();
+         try {
+           h.box->putRef(dispid::Font, QVariant::fromValue(automation::FontRef()));
+           ADD_FAILURE() << "no error";
+         } catch (const AutomationError& e) {
+           EXPECT_EQ(e.number(), automation::kErrObjectRequired);
+         }
+         EXPECT_EQ(h.box->Font(), before);
+       },
+       {},
+       [](Hosted&) {}},
+      {"SetToolTipText sets the text box's, the host's text when none is given",
+       [](Hosted& h) {
+         h.site().setToolTipText("digits");
+         h.box->call(dispid::SetToolTipText);
+       },
+       {},
+       [](Hosted& h) {
+         EXPECT_EQ(h.box->textBox()->toolTip(), "digits");
+         h.box->call(dispid::SetToolTipText, {QStringLiteral("own")});
+         EXPECT_EQ(h.box->textBox()->toolTip(), "own");
+       }},
+      {"TextHeight and TextWidth measure in the control's font",
+       [&](Hosted& h) { h.box->putRef(dispid::Font, QVariant::fromValue(font)); },
+       {"Font"},
+       [&](Hosted& h) {
+         const QString text = QStringLiteral("99\r\n9");
+         EXPECT_EQ(h.box->call(dispid::TextHeight, {text}).toInt(),
+                   kit::TextHeightTwips(font->ToQFont(), text));
+         EXPECT_EQ(h.box->call(dispid::TextWidth, {text}).toInt(), TextWidthTwips(font->ToQFont(), text));
+       }},
+      {"hWnd names the control's widget",
+       [](Hosted&) {},
+       {},
+       [](Hosted& h) {
+         const QVariant wnd = h.box->get(dispid::hWnd);
+         EXPECT_EQ(wnd.typeId(), QMetaType::Int);
+         EXPECT_EQ(automation::HandleTable::ObjectOf(wnd.toInt()), h.box);
+       }},
+      {"hDC names a drawing surface of the control's own, the same at every read",
+       [](Hosted&) {},
+       {},
+       [](Hosted& h) {
+         const QVariant dc = h.box->get(dispid::hDC);
+         EXPECT_EQ(dc.typeId(), QMetaType::Int);
+         EXPECT_NE(dc.toInt(), 0);
+         EXPECT_NE(dc.toInt(), h.box->get(dispid::hWnd).toInt());
+         EXPECT_EQ(automation::HandleTable::ObjectOf(dc.toInt()), nullptr) << "a surface is no widget";
+         EXPECT_NE(automation::HandleTable::AddressOf(dc.toInt()), nullptr);
+         EXPECT_EQ(h.box->get(dispid::hDC), dc);
+       }},
+  };
+  for (const StandardRow& row : rows) {
+    SCOPED_TRACE(row.label);
+    Hosted h(1, 6);
+    row.act(h);
+    EXPECT_EQ(h.changed, row.announced);
+    row.check(h);
+  }
+}
+
+TEST(SpinBox, ItsHandlesFindNothingOnceItIsGone) {
+  QWidget form;
+  auto* box = new SpinBox(&form);
+  const std::int32_t wnd = box->get(dispid::hWnd).toInt();
+  const std::int32_t dc = box->get(dispid::hDC).toInt();
+  ASSERT_NE(automation::HandleTable::AddressOf(dc), nullptr);
+  delete box;
+  EXPECT_EQ(automation::HandleTable::ObjectOf(wnd), nullptr);
+  EXPECT_EQ(automation::HandleTable::AddressOf(dc), nullptr);
 }
 
 TEST(SpinBox, VersionAndAboutText) {

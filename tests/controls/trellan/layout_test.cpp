@@ -9,9 +9,9 @@ constexpr Box kContainer{1500, 900, 6000, 3000};
 
 struct ArrangeRow {
   const char* name;
-  std::int32_t orientation;
-  std::int32_t resizeMode;
-  std::int32_t style;
+  TrellanOrientConst orientation;
+  TrellanResizeConst resizeMode;
+  TrellanStyleConst style;
   bool changed;
   bool stored;                // the container's geometry was stored before
   std::int32_t storedOffset;  // stored Left/Top
@@ -39,7 +39,7 @@ TEST_P(ArrangeTable, PlacesBarAndGuidedControls) {
   state.style = row.style;
   state.barPosition = row.barPosition;
   state.containerStored = row.stored;
-  if (row.orientation == 2) {
+  if (row.orientation == Vertical) {
     state.containerLeft = row.storedOffset;
     state.containerWidth = row.storedSize;
   } else {
@@ -51,14 +51,14 @@ TEST_P(ArrangeTable, PlacesBarAndGuidedControls) {
   a.insets = row.insets;
   a.bar = row.bar;
   a.guided[0] = Box{0, 0, 10, 10};
-  a.guided[1] = row.style == 1 ? Box{0, 0, 300, 450} : Box{0, 0, 10, 10};
+  a.guided[1] = row.style == MoverStyle ? Box{0, 0, 300, 450} : Box{0, 0, 10, 10};
   ArrangeGuidedControls(state, a, row.changed);
   EXPECT_EQ(a.bar, row.wantBar);
   EXPECT_EQ(*a.guided[0], row.wantFirst);
   EXPECT_EQ(*a.guided[1], row.wantSecond);
   EXPECT_EQ(a.visible, row.wantVisible);
   EXPECT_EQ(a.container, row.wantContainer);
-  EXPECT_EQ(state.barPosition, row.orientation == 2 ? a.bar.left : a.bar.top);
+  EXPECT_EQ(state.barPosition, row.orientation == Vertical ? a.bar.left : a.bar.top);
 }
 
 constexpr Insets kNoInsets{};
@@ -69,9 +69,9 @@ constexpr Box kVBar{1200, 0, 90, 100};
 INSTANTIATE_TEST_SUITE_P(
     Layout, ArrangeTable,
     ::testing::Values(ArrangeRow{"UltimateKeepsTheBar",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  900,
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"AdjacentTopEdgeMovedUp",
-                                 1,
-                                 1,
-                                 0,
+                                 Horizontal,
+                                 Adjacent,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  1500,
@@ -103,9 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"AdjacentBottomEdgeMoved",
-                                 1,
-                                 1,
-                                 0,
+                                 Horizontal,
+                                 Adjacent,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  900,
@@ -120,9 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"AdjacentBeforeFirstStoreDoesNotJump",
-                                 1,
-                                 1,
-                                 0,
+                                 Horizontal,
+                                 Adjacent,
+                                 SplitterStyle,
                                  true,
                                  false,
                                  0,
@@ -137,9 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"AdjacentOnlyWhenContainerChanged",
-                                 1,
-                                 1,
-                                 0,
+                                 Horizontal,
+                                 Adjacent,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  1500,
@@ -154,9 +154,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"ProportionalKeepsTheFraction",
-                                 1,
-                                 2,
-                                 0,
+                                 Horizontal,
+                                 Proportional,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  900,
@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  {1500, 900, 6000, 4000}},
                       ArrangeRow{"ProportionalBeforeFirstStoreLeavesTheBar",
-                                 1,
-                                 2,
-                                 0,
+                                 Horizontal,
+                                 Proportional,
+                                 SplitterStyle,
                                  true,
                                  false,
                                  0,
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"NearClampHidesTheFirst",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  900,
@@ -205,9 +205,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {false, true},
                                  kContainer},
                       ArrangeRow{"FarClamp",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  900,
@@ -222,9 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, false},
                                  kContainer},
                       ArrangeRow{"TooSmallForTheBarTakesTheFarLimit",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  900,
@@ -239,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {false, false},
                                  {1500, 900, 6000, 100}},
                       ArrangeRow{"NarrowerThanInsetsKeepsWidths",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  900,
@@ -256,9 +256,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  {1500, 900, 20, 3000}},
                       ArrangeRow{"VerticalUltimate",
-                                 2,
-                                 0,
-                                 0,
+                                 Vertical,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  1500,
@@ -273,9 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"VerticalProportional",
-                                 2,
-                                 2,
-                                 0,
+                                 Vertical,
+                                 Proportional,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  1500,
@@ -290,9 +290,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  {1500, 900, 4500, 3000}},
                       ArrangeRow{"VerticalAdjacentLeftEdgeMoved",
-                                 2,
-                                 1,
-                                 0,
+                                 Vertical,
+                                 Adjacent,
+                                 SplitterStyle,
                                  true,
                                  true,
                                  2100,
@@ -307,9 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, true},
                                  kContainer},
                       ArrangeRow{"VerticalFramedFarClamp",
-                                 2,
-                                 0,
-                                 0,
+                                 Vertical,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  1500,
@@ -324,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, false},
                                  kContainer},
                       ArrangeRow{"MoverResizesTheContainer",
-                                 1,
-                                 0,
-                                 1,
+                                 Horizontal,
+                                 Ultimate,
+                                 MoverStyle,
                                  false,
                                  true,
                                  900,
@@ -343,9 +343,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // A container without size has no far limit: a bar far out keeps
                       // its place, and what lies beyond it is held at the end of 32 bits.
                       ArrangeRow{"FarOutInAContainerWithoutSize",
-                                 1,
-                                 0,
-                                 0,
+                                 Horizontal,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  0,
@@ -360,9 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, false},
                                  {0, 0, 9000, 0}},
                       ArrangeRow{"VerticalFarOutInAContainerWithoutSize",
-                                 2,
-                                 0,
-                                 0,
+                                 Vertical,
+                                 Ultimate,
+                                 SplitterStyle,
                                  false,
                                  true,
                                  0,
@@ -377,9 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {true, false},
                                  {0, 0, 0, 9000}},
                       ArrangeRow{"VerticalMoverResizesTheContainer",
-                                 2,
-                                 0,
-                                 1,
+                                 Vertical,
+                                 Ultimate,
+                                 MoverStyle,
                                  false,
                                  true,
                                  1500,
@@ -397,7 +397,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LimitsRow {
   const char* label;
-  std::int32_t orientation;
+  TrellanOrientConst orientation;
   bool newInstance;
   Box container;
   std::int64_t wantNear;
@@ -406,11 +406,11 @@ struct LimitsRow {
 
 TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
   const LimitsRow rows[] = {
-      {"horizontal", 1, false, kContainer, 30, 3000 - 45 - 90},
-      {"vertical", 2, false, kContainer, 15, 6000 - 15 - 90},
-      {"a new bar is 6 pixels thick", 2, true, kContainer, 15, 6000 - 15 - 90},
-      {"no height, no far limit", 1, false, {0, 0, 6000, 0}, 30, std::nullopt},
-      {"no width, no far limit", 2, false, {0, 0, 0, 3000}, 15, std::nullopt},
+      {"horizontal", Horizontal, false, kContainer, 30, 3000 - 45 - 90},
+      {"vertical", Vertical, false, kContainer, 15, 6000 - 15 - 90},
+      {"a new bar is 6 pixels thick", Vertical, true, kContainer, 15, 6000 - 15 - 90},
+      {"no height, no far limit", Horizontal, false, {0, 0, 6000, 0}, 30, std::nullopt},
+      {"no width, no far limit", Vertical, false, {0, 0, 0, 3000}, 15, std::nullopt},
   };
   for (const LimitsRow& row : rows) {
     SCOPED_TRACE(row.label);
@@ -420,7 +420,7 @@ TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
     Arrangement a;
     a.container = row.container;
     a.insets = kFramed;
-    a.bar = row.orientation == 2 ? Box{1200, 0, row.newInstance ? 300 : 90, 100} : Box{0, 1200, 100, 90};
+    a.bar = row.orientation == Vertical ? Box{1200, 0, row.newInstance ? 300 : 90, 100} : Box{0, 1200, 100, 90};
     const BarLimits limits = ArrangeLimits(state, a);
     EXPECT_EQ(limits.nearLimit, row.wantNear);
     EXPECT_EQ(limits.farLimit, row.wantFar);
@@ -429,10 +429,10 @@ TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
     for (const std::int32_t at : {-90000, 90000}) {
       LayoutState arranged = state;
       Arrangement b = a;
-      (row.orientation == 2 ? b.bar.left : b.bar.top) = at;
+      (row.orientation == Vertical ? b.bar.left : b.bar.top) = at;
       ArrangeGuidedControls(arranged, b, false);
       const std::int64_t want = at < 0 ? row.wantNear : row.wantFar.value_or(at);
-      EXPECT_EQ(row.orientation == 2 ? b.bar.left : b.bar.top, want) << at;
+      EXPECT_EQ(row.orientation == Vertical ? b.bar.left : b.bar.top, want) << at;
     }
   }
 }
@@ -440,8 +440,8 @@ TEST(Arrange, LimitsAreWhereTheArrangementHoldsTheBar) {
 TEST(Arrange, ProportionalRoundsHalvesToEven) {
   for (auto [height, want] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{7, 4}}) {
     LayoutState state;
-    state.orientation = 1;
-    state.resizeMode = 2;
+    state.orientation = Horizontal;
+    state.resizeMode = Proportional;
     state.barPosition = 1;
     state.containerHeight = 2;
     Arrangement a;
@@ -454,7 +454,7 @@ TEST(Arrange, ProportionalRoundsHalvesToEven) {
 
 TEST(Arrange, NewInstanceGetsSixPixels) {
   LayoutState state;
-  state.orientation = 2;
+  state.orientation = Vertical;
   state.newInstance = true;
   Arrangement a;
   a.container = kContainer;
@@ -466,7 +466,7 @@ TEST(Arrange, NewInstanceGetsSixPixels) {
 
 TEST(Arrange, WithoutGuidedControlsStillPlacesTheBar) {
   LayoutState state;
-  state.orientation = 1;
+  state.orientation = Horizontal;
   Arrangement a;
   a.container = kContainer;
   a.bar = {500, 9000, 100, 60};
@@ -476,7 +476,7 @@ TEST(Arrange, WithoutGuidedControlsStillPlacesTheBar) {
 
 struct DragRow {
   const char* name;
-  std::int32_t orientation;
+  TrellanOrientConst orientation;
   Box container;
   std::int32_t borderTop;
   Box bar;
@@ -502,12 +502,12 @@ TEST_P(DragTable, FollowsTheCursorWithinLimits) {
   input.bar = row.bar;
   input.cursor = row.cursor;
   const Box moved = DragSplitBar(state, input);
-  const std::int32_t position = row.orientation == 2 ? moved.left : moved.top;
+  const std::int32_t position = row.orientation == Vertical ? moved.left : moved.top;
   EXPECT_EQ(position, row.wantPosition);
   EXPECT_EQ(state.barPosition, row.wantPosition);
   EXPECT_EQ(state.panelHidden, row.wantHidden);
   EXPECT_EQ(state.dragStart, row.cursor);
-  if (row.orientation == 2) {
+  if (row.orientation == Vertical) {
     EXPECT_EQ(moved.top, row.bar.top);
   }
   else EXPECT_EQ(moved.left, row.bar.left);
@@ -519,21 +519,21 @@ constexpr Box kDragV{1200, 0, 90, 3000};
 INSTANTIATE_TEST_SUITE_P(
     Layout, DragTable,
     ::testing::Values(
-        DragRow{"Down", 1, kContainer, 0, kDragH, 15000, 15150, 1350, {false, false}},
-        DragRow{"Up", 1, kContainer, 0, kDragH, 15000, 14850, 1050, {false, false}},
-        DragRow{"ToTheTopInset", 1, kContainer, 0, kDragH, 15000, 13830, 30, {true, false}},
-        DragRow{"PastTheTop", 1, kContainer, 0, kDragH, 15000, 1000, 30, {true, false}},
-        DragRow{"JustBelowTheTop", 1, kContainer, 0, kDragH, 15000, 13831, 31, {false, false}},
-        DragRow{"ToTheFarLimit", 1, kContainer, 0, kDragH, 15000, 16650, 2850, {false, true}},
-        DragRow{"PastTheFarLimit", 1, kContainer, 0, kDragH, 15000, 90000, 2850, {false, true}},
-        DragRow{"FormCaptionBand", 1, kContainer, 300, kDragH, 15000, 90000, 2550, {false, true}},
-        DragRow{"Right", 2, kContainer, 300, kDragV, 15000, 15300, 1500, {false, false}},
+        DragRow{"Down", Horizontal, kContainer, 0, kDragH, 15000, 15150, 1350, {false, false}},
+        DragRow{"Up", Horizontal, kContainer, 0, kDragH, 15000, 14850, 1050, {false, false}},
+        DragRow{"ToTheTopInset", Horizontal, kContainer, 0, kDragH, 15000, 13830, 30, {true, false}},
+        DragRow{"PastTheTop", Horizontal, kContainer, 0, kDragH, 15000, 1000, 30, {true, false}},
+        DragRow{"JustBelowTheTop", Horizontal, kContainer, 0, kDragH, 15000, 13831, 31, {false, false}},
+        DragRow{"ToTheFarLimit", Horizontal, kContainer, 0, kDragH, 15000, 16650, 2850, {false, true}},
+        DragRow{"PastTheFarLimit", Horizontal, kContainer, 0, kDragH, 15000, 90000, 2850, {false, true}},
+        DragRow{"FormCaptionBand", Horizontal, kContainer, 300, kDragH, 15000, 90000, 2550, {false, true}},
+        DragRow{"Right", Vertical, kContainer, 300, kDragV, 15000, 15300, 1500, {false, false}},
         DragRow{
-            "VerticalIgnoresCaptionBand", 2, kContainer, 300, kDragV, 15000, 90000, 5865, {false, true}},
-        DragRow{"VerticalToTheLeft", 2, kContainer, 0, kDragV, 15000, 0, 15, {true, false}},
+            "VerticalIgnoresCaptionBand", Vertical, kContainer, 300, kDragV, 15000, 90000, 5865, {false, true}},
+        DragRow{"VerticalToTheLeft", Vertical, kContainer, 0, kDragV, 15000, 0, 15, {true, false}},
         // 2184 px is the last cursor position that fits 16 bits of twips.
         DragRow{"BeyondTheOld16BitRange",
-                2,
+                Vertical,
                 {0, 0, 90000, 3000},
                 0,
                 kDragV,

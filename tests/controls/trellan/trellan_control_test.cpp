@@ -367,6 +367,38 @@ TEST(Properties, SettersAndTheirRules) {
   EXPECT_EQ(host.Get("Version").toString(), "6.09");  // no leading blank
 }
 
+TEST(Properties, ModesKeepAnyNumberAHostGivesThemAndStoreIt) {
+  const struct {
+    const char* label;
+    const char* member;
+    std::int32_t value;
+  } rows[] = {
+      {"an orientation that is neither", "Orientation", 7},
+      {"a resize mode that is none of the three", "ResizeMode", 9},
+      {"a style that is neither", "Style", 4},
+      {"a negative orientation", "Orientation", -3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    Host host(QStringLiteral("ucTrellan"));
+    host->InitProperties();
+    host.Forget();
+    host.Let(row.member, row.value);
+    EXPECT_EQ(host.changed, QStringList{row.member});
+    const QVariant got = host.Get(row.member);
+    EXPECT_EQ(got.typeId(), QMetaType::Int);
+    EXPECT_EQ(got.toInt(), row.value);
+    automation::PropertyBag bag;
+    host->WriteProperties(bag);
+    const QVariant stored = bag.read(QString::fromLatin1(row.member));
+    EXPECT_EQ(stored.typeId(), QMetaType::Int);
+    EXPECT_EQ(stored.toInt(), row.value);
+    Host copy(QStringLiteral("ucTrellan"));
+    copy->ReadProperties(bag);
+    EXPECT_EQ(copy.Get(row.member).toInt(), row.value);
+  }
+}
+
 TEST(Properties, ReadingStoredPropertiesAnnouncesNothing) {
   Host host(QStringLiteral("ucTrellan"));
   automation::PropertyBag bag;
@@ -449,7 +481,7 @@ TEST(Bag, FallbackNamesAndOrientationZero) {
   host->ReadProperties(bag);
   EXPECT_EQ(host->GuidedControlName(0), "tvCoord");
   EXPECT_EQ(host->GuidedControlName(1), "(None)");
-  EXPECT_EQ(host->Orientation(), 2);
+  EXPECT_EQ(host->Orientation(), Vertical);
   EXPECT_TRUE(host->Moveable());
 }
 

@@ -26,7 +26,8 @@ Trellan* Bar(QWidget* parent, const char* name, QRect geometry, const char* firs
   bar->setObjectName(QLatin1String(name));
   bar->InitProperties();
   // Turning a bar moves it, so the orientation comes first.
-  bar->LetOrientation(geometry.height() > geometry.width() ? 2 : 1);
+  bar->LetOrientation(geometry.height() > geometry.width() ? morvane::trellan::Vertical
+                                                           : morvane::trellan::Horizontal);
   bar->setGeometry(geometry);
   bar->LetDrawJunctions(junctions);
   bar->LetDashSize(dash);

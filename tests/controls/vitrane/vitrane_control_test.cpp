@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "controls/vitrane/vitrane_helpers.h"
+#include "controls/vitrane/vitrane_library.h"
 #include "controls/vitrane/vitrane_typelib.h"
 #include "platform/widgets/automation/automation_error.h"
 #include "tests/controls/vitrane/vitrane_test_support.h"
@@ -529,9 +529,9 @@ TEST(VitraneDrag, NormalStyleDoesNotDrag) {
   EXPECT_EQ(host.form().pos(), QPoint(100, 100));
 }
 
-// --- helpers -----------------------------------------------------------------------
+// --- the library's own functions -----------------------------------------------------
 
-TEST(VitraneHelpers, SystemFontsOfEachKind) {
+TEST(VitraneLibrary, SystemFontsOfEachKind) {
   for (std::int16_t kind = 1; kind <= 5; ++kind) {
     const automation::FontRef font = GetSystemFont(kind);
     ASSERT_NE(font, nullptr) << kind;
@@ -543,7 +543,7 @@ TEST(VitraneHelpers, SystemFontsOfEachKind) {
   EXPECT_EQ(GetSystemFont(0), nullptr);
 }
 
-TEST(VitraneHelpers, CutWindowRegionTakesTheCornerColourUnlessGiven) {
+TEST(VitraneLibrary, CutWindowRegionTakesTheCornerColourUnlessGiven) {
   QWidget window;
   const QString art = QStringLiteral("MMR|MRR|RRB");
   EXPECT_EQ(CutWindowRegion(&window, Art(art)), PixelsOf(art, QStringLiteral("RB")));
@@ -557,7 +557,7 @@ TEST(VitraneHelpers, CutWindowRegionTakesTheCornerColourUnlessGiven) {
   EXPECT_EQ(window.mask(), PixelsOf(art, QStringLiteral("RB")));  // no picture changes nothing
 }
 
-TEST(VitraneHelpers, VersionIsTheLibraryVersionText) {
+TEST(VitraneLibrary, VersionIsTheLibraryVersionText) {
   Host host(QStringLiteral("liAbout"));
   EXPECT_FALSE(host.Get("Version").toString().isEmpty());
   EXPECT_EQ(host.Get("Version").toString(), LibraryVersion());

@@ -88,6 +88,22 @@ TEST(Dispatch, EachKindReachesItsMemberAndOthersRaise438) {
   EXPECT_FALSE(gadget.idOfName(u"Nothing").has_value());
 }
 
+TEST(Dispatch, ATableInTwoPartsReachesTheMembersOfBothInOrder) {
+  const std::vector<Member<Gadget>> last = {
+      {3, "Last", [](Gadget&, QVariantList&) -> QVariant { return QStringLiteral("last"); }},
+  };
+  const MemberTable<Gadget> table(
+      {{1, "First", [](Gadget&, QVariantList&) -> QVariant { return QStringLiteral("first"); }}}, last);
+  Gadget gadget;
+  QVariantList none;
+  EXPECT_EQ(table.invoke(gadget, 1, Invoke::Get, none), "first");
+  EXPECT_EQ(table.invoke(gadget, 3, Invoke::Get, none), "last");
+  EXPECT_EQ(table.idOfName(u"last"), 3);
+  ASSERT_EQ(table.members().size(), 2u);
+  EXPECT_STREQ(table.members()[0].name, "First");
+  EXPECT_STREQ(table.members()[1].name, "Last");
+}
+
 TEST(VariantArgs, ConversionsFollowTheRuntimeRules) {
   struct Case {
     QVariant in;

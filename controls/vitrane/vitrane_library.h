@@ -1,7 +1,8 @@
 #pragma once
 
-// The library's own helpers beside the control: system fonts, the window-region cut,
-// the version text and the About box.
+// What the Vitrane library offers beside its control: system fonts as font objects,
+// the window-region cut, and the library's own message boxes (with its icon), version
+// text and About box.
 
 #include <QImage>
 #include <QRegion>

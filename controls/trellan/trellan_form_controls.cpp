@@ -1,7 +1,6 @@
-#include "controls/trellan/trellan_helpers.h"
+#include "controls/trellan/trellan_form_controls.h"
 
 #include <QComboBox>
-#include <QCursor>
 #include <QListView>
 
 #include <cctype>
@@ -123,29 +122,6 @@ QWidget* FindControlByName(const QWidget* form, const QString& text) {
     return control;
   }
   return nullptr;
-}
-
-int FindListItem(QComboBox* list, const QString& text, bool select, bool ignoreCase) {
-  if (list == nullptr) return -1;
-  if (text.isEmpty() || list->count() == 0) {
-    if (select) list->setCurrentIndex(-1);
-    return -1;
-  }
-  const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->itemText(i).compare(text, cs) == 0) {
-      if (select) list->setCurrentIndex(i);
-      return i;
-    }
-  }
-  if (select) list->setCurrentIndex(-1);
-  return -1;
-}
-
-QPoint CenterCursorOnWindow(QWidget* widget) {
-  const QPoint centre = widget->mapToGlobal(QPoint(widget->width() / 2, widget->height() / 2));
-  QCursor::setPos(centre);
-  return centre;
 }
 
 }  // namespace morvane::trellan

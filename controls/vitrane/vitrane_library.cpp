@@ -1,4 +1,4 @@
-#include "controls/vitrane/vitrane_helpers.h"
+#include "controls/vitrane/vitrane_library.h"
 
 #include <QApplication>
 #include <QFontDatabase>

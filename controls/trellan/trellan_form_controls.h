@@ -1,15 +1,15 @@
 #pragma once
 
-// The splitter library's own helpers over widgets: the kind and name of a control as
-// the splitter's checks see them, lookups by name, list searches and the cursor.
+// The controls of the splitter's form as its checks and its Controls page see them:
+// a control's kind, its index in a control array, its name ("Name(Index)"), its
+// alignment, the form's named controls, and the control a name finds.
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
 #include <optional>
-
-class QComboBox;
 
 namespace morvane::trellan {
 
@@ -27,7 +27,8 @@ std::int32_t AlignOf(const QWidget* control);
 // The number a text begins with, by the old platform's leading-number rule: blanks
 // skipped, a sign, digits with a decimal part and an exponent, "&H" and "&O" for hex
 // and octal ("2abc" is 2, a text without a leading number 0). Nothing when the text
-// begins with a number too large to read.
+// begins with a number too large to read. A name's index is read by it, and so are the
+// numbers of the layout file.
 std::optional<double> LeadingNumber(const QString& text);
 
 // The first control of the form whose name matches "Name" (ignoring case) or
@@ -37,12 +38,5 @@ std::optional<double> LeadingNumber(const QString& text);
 QWidget* FindControlByName(const QWidget* form, const QString& text);
 // The controls of a form in creation order: its named descendant widgets.
 QList<QWidget*> FormControls(const QWidget* form);
-
-// The index of the entry equal to the text (ignoring case when asked), or -1; with
-// select, that entry becomes the current one (none when not found).
-int FindListItem(QComboBox* list, const QString& text, bool select, bool ignoreCase);
-
-// Puts the mouse cursor on the widget's centre; returns that point on the screen.
-QPoint CenterCursorOnWindow(QWidget* widget);
 
 }  // namespace morvane::trellan
