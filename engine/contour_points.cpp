@@ -68,7 +68,10 @@ void RenumberContours(ContourPoints& points, std::int32_t& count) {
 
 namespace {
 
-constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+// As large as the allocator's largest threshold for mapping a block on its own: each
+// block goes back to the system when it is given back, where smaller ones would leave
+// holes in the heap that stay with the process. Only the pages written take memory.
+constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
 
 }  // namespace
 

@@ -260,6 +260,13 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
   ReleaseRuns();
 }
 
+void MaskSurvey::Release() {
+  ReleaseRuns();
+  std::vector<ContourPoint>().swap(starts_);
+  std::vector<std::int32_t>().swap(holeFigures_);
+  std::vector<std::int32_t>().swap(figureHoles_);
+}
+
 void MaskSurvey::ReleaseRuns() {
   std::vector<std::uint64_t>().swap(white_);
   std::vector<std::int32_t>().swap(background_.parent);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/contour_engine.h"
+#include "platform/core/large_pages.h"
 
 namespace morvane::engine {
 
@@ -193,6 +194,11 @@ ContourSet ContourEngine::RunWholeImage(std::string_view format, PackedPoints* p
     if (pass == 1) {
       // The mask's rows were counted, and its figures found, as they were written.
       PrepareSurveyedMask();
+      if (large) {
+        // The survey's labels were many small pieces, given back now that the points
+        // come.
+        core::GiveBackFreePages();
+      }
       figureContour.assign(survey_.Starts().size(), -1);
       holeContour.assign(survey_.HoleFigures().size(), -1);
       total = SumRegionPixels();
@@ -329,6 +335,10 @@ ContourSet ContourEngine::RunWholeImage(std::string_view format, PackedPoints* p
   }
   std::vector<std::int32_t>().swap(figureContour);
   std::vector<std::int32_t>().swap(holeContour);
+  // Like its mask, a large run's survey is not kept for the next run.
+  if (large) {
+    survey_.Release();
+  }
   // The titles are only numbers in a row, made last rather than beside the mask or the
   // points before their reduction.
   if (packedResult == nullptr) {
