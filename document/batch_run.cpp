@@ -186,7 +186,7 @@ Document::BatchTarget Document::CheckBatchTarget(const std::string& target) {
 void Document::EndBatchRun(BatchRun& batch, std::vector<std::string>& failures) {
   if (state_.BatchRunning && !state_.SeparateFiles) {
     std::string error;
-    if (!files_.WriteFileAtomic(state_.TextOutputPath, BuildBatchReport(batch.rows), error)) {
+    if (!files_.WriteFileAtomic(state_.TextOutputPath, BuildBatchReport(batch.rows), &error)) {
       batch.outcome.reportFailed = true;
       failures.push_back("The report could not be written to \"" + state_.TextOutputPath +
                          "\": " + error);

@@ -142,7 +142,7 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
   for (std::int64_t i = 0; i < n; ++i) run.SetProgress(engine::kProgressStep, common::PercentOf(i, n));
   const std::string text = BuildMapText(state_.ImageSrc, name, lines);
   std::string error;
-  const bool written = files_.WriteFileAtomic(target, text, error);
+  const bool written = files_.WriteFileAtomic(target, text, &error);
   run.HideProgress(engine::kProgressStep);
   if (!written) {
     Report("The map could not be saved to \"" + target + "\": " + error);
@@ -200,7 +200,8 @@ std::optional<std::string> Document::RefusedTarget(const std::string& target) co
   if (core::LooksLikePicture(files_.ReadStart(target, core::kPictureHeadBytes)))
     return "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.";
   std::string why;
-  if (!files_.CanReplace(target, why)) return "The map could not be saved to \"" + target + "\": " + why;
+  if (!files_.CanReplace(target, &why))
+    return "The map could not be saved to \"" + target + "\": " + why;
   return std::nullopt;
 }
 
@@ -334,9 +335,9 @@ bool Document::LoadImageFile(bool keepScroll) {
     TellPictureNotFound();
     return false;
   }
-  core::RgbImage image;
   std::string message;
-  if (!images_.LoadPicture(state_.ImagePath, image, message)) {
+  std::optional<core::RgbImage> image = images_.LoadPicture(state_.ImagePath, &message);
+  if (!image) {
     roles_.picture.ClearPicture();
     model_.LetImageShown(false);
     model_.ResetContours();
@@ -344,7 +345,7 @@ bool Document::LoadImageFile(bool keepScroll) {
     Report(message);
     return false;
   }
-  runs_.ShowLoadedImage(std::move(image));
+  runs_.ShowLoadedImage(std::move(*image));
   return true;
 }
 

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/gui/picture_bytes.h"
-#include "platform/gui/picture_checks.h"
 
 namespace morvane::gui::loader {
 namespace {
@@ -337,6 +336,13 @@ std::optional<GifFrame> FindGifFrame(const QByteArray& b) {
   return std::nullopt;
 }
 
+QSize GifDeclaredSize(const QByteArray& b) {
+  const auto frame = FindGifFrame(b);
+  if (!frame) return {};
+  return QSize(std::max(frame->screenWidth, frame->left + frame->width),
+               std::max(frame->screenHeight, frame->top + frame->height));
+}
+
 bool GifDataSound(const QByteArray& b) {
   const auto frame = FindGifFrame(b);
   if (!frame) return true;  // the reader has refused it already
@@ -399,7 +405,7 @@ QImage DecodeLargeGif(const QByteArray& b) {
   pixels.setColorTable(colours);
   QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
   pixels = QImage();
-  const QSize screen = DeclaredPictureSize(b, "gif");
+  const QSize screen = GifDeclaredSize(b);
   if (rgb.isNull() || screen == rgb.size()) return rgb;
   QImage image;
   if (!QImageIOHandler::allocateImage(screen, QImage::Format_RGB32, &image)) return {};
