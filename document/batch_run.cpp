@@ -76,7 +76,8 @@ std::string BatchEndText(const Document::BatchResult& result) {
 // What a batch gathers from image to image.
 struct Document::BatchRun {
   BatchResult outcome;
-  std::vector<ReportRow> rows;  // the report's, when the maps are not separate
+  std::vector<ReportRow> rows;        // the report's, when the maps are not separate
+  std::vector<std::string> failures;  // shown together at the end
 };
 
 Document::BatchResult Document::RunBatch() {
@@ -96,9 +97,9 @@ Document::BatchResult Document::RunBatch() {
     run.SetProgress(engine::kProgressBatch, common::PercentOf(i + 1, dialog_.FileCount()));
     if (!state_.BatchRunning) break;
   }
-  std::vector<std::string> failures = std::move(*batchFailures_);
+  batch.failures = std::move(*batchFailures_);
   batchFailures_.reset();
-  EndBatchRun(batch, failures);
+  EndBatchRun(batch);
   return std::move(batch.outcome);
 }
 
@@ -183,19 +184,19 @@ Document::BatchTarget Document::CheckBatchTarget(const std::string& target) {
   return HoldsNoMap(*text) ? BatchTarget::kHoldsNoMap : BatchTarget::kSave;
 }
 
-void Document::EndBatchRun(BatchRun& batch, std::vector<std::string>& failures) {
+void Document::EndBatchRun(BatchRun& batch) {
   if (state_.BatchRunning && !state_.SeparateFiles) {
     std::string error;
     if (!files_.WriteFileAtomic(state_.TextOutputPath, BuildBatchReport(batch.rows), &error)) {
       batch.outcome.reportFailed = true;
-      failures.push_back("The report could not be written to \"" + state_.TextOutputPath +
-                         "\": " + error);
+      batch.failures.push_back("The report could not be written to \"" + state_.TextOutputPath +
+                               "\": " + error);
     }
   }
   roles_.run.HideProgress(engine::kProgressBatch);
   roles_.status.SetStatusText(engine::StatusField::Progress1, BatchEndText(batch.outcome));
   runs_.EndBatch();
-  if (!failures.empty()) roles_.prompts.ShowErrors(failures);
+  if (!batch.failures.empty()) roles_.prompts.ShowErrors(batch.failures);
   roles_.prompts.Beep(core::kBeepInformation);
   state_.BatchRunning = false;
 }

@@ -111,7 +111,7 @@ class Document {
   bool ChooseBatchImages();
   void TraceBatchImage(BatchRun& batch);
   void SaveBatchMap(BatchResult& outcome);
-  void EndBatchRun(BatchRun& batch, std::vector<std::string>& failures);
+  void EndBatchRun(BatchRun& batch);
   // Whether a file's text is the user's page or text rather than an image map.
   bool HoldsNoMap(const std::string& text) const;
   // The save; in a batch, a map that holds the user's work is asked about (Stop on
