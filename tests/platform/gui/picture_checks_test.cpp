@@ -79,7 +79,9 @@ TEST(FamilyChecksTest, EachFamilyChecksItsOwnFiles) {
     const FamilyChecks checks = ChecksOf(row.format);
     EXPECT_EQ(checks.DeclaredSize(row.bytes, ReaderFormat(row.format)), row.declared);
     EXPECT_EQ(checks.Complete(row.bytes), row.complete);
-    if (row.sound) EXPECT_EQ(checks.DataSound(row.bytes), *row.sound);
+    if (row.sound) {
+      EXPECT_EQ(checks.DataSound(row.bytes), *row.sound);
+    }
   }
 }
 
