@@ -30,6 +30,13 @@ std::string FirstHeadingText(std::string_view format);
 
 // The number at the start of a text as the old platform's Val read it: blanks skipped,
 // an optional sign, digits with one decimal point, an optional exponent; 0 when none.
+// This is the rule of the window's typed fields (the shift and factor boxes, the tree's
+// entries and the new-point box). Unlike Currency::Parse, the rule of stored numbers, it
+// gives a double, as Val did: a factor keeps every digit, and a number too large is
+// infinity, which the entries refuse, not a failure. It reads no "&H" or "&O": the
+// shift and factor boxes let no "&" in and a tree entry is taken only in its decimal
+// form, so only the new-point box would see one, and reads it as 0. SpinBox's
+// LeadingNumber reads the spin box's text by that control's narrower rule.
 double ValOf(std::string_view text);
 
 // A number written as the old platform's CStr did for the values that matter here:

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+
 #include "platform/gui/image_loader.h"
 #include "tests/support/generated_images.h"
 
@@ -16,9 +18,7 @@ inline core::RgbImage PhotoAsJpeg(int size) {
   QTemporaryDir folder;
   const QString path = QDir(folder.path()).filePath(QStringLiteral("photo.jpg"));
   if (!gui::FromRgbImage(testing::Photo(size)).save(path, "JPG", 85)) return {};
-  core::RgbImage image;
-  gui::LoadRgbPicture(path, image);
-  return image;
+  return std::move(gui::LoadRgbPicture(path).image);
 }
 
 }  // namespace morvane::bench

@@ -33,6 +33,15 @@ class Currency {
   // bits, else as 32-bit signed). The rest of the text is ignored ("12abc" is 12).
   // Nothing when the text does not begin with a number or the number is out of range;
   // digits beyond the fourth decimal are rounded half to even.
+  //
+  // This is the rule of stored numbers: the settings store's (ReadIniNumber, a list's
+  // item data), the registry's number values and Trellan's layout numbers and control
+  // indices. It reads into the fixed-point type those values are kept in, so a number
+  // beyond its range is no number, as the old conversion stopped there. The program's
+  // two other leading-number readers differ on purpose: ValOf (app/edit_commands.h)
+  // reads the window's typed fields as the old Val does, into a double, and SpinBox's
+  // LeadingNumber (controls/spinbox) reads the spin box's text by the control's own,
+  // narrower rule.
   static std::optional<Currency> Parse(std::string_view text);
 
   constexpr std::int64_t scaled() const { return scaled_; }

@@ -17,6 +17,12 @@ std::int32_t MinOf(Currency a, Currency b) { return (a < b ? a : b).ToInt32(); }
 
 std::int32_t MaxOf(Currency a, Currency b) { return (a > b ? a : b).ToInt32(); }
 
+int PercentOf(std::int64_t part, std::int64_t whole) {
+  if (whole <= 0) return 0;
+  return static_cast<int>(
+      std::nearbyint(static_cast<double>(part) * 100.0 / static_cast<double>(whole)));
+}
+
 std::string FormatDuration(std::int64_t later, std::int64_t earlier, std::string_view separator) {
   std::int64_t elapsed = later - earlier;
   if (elapsed < 0) elapsed += std::int64_t{1} << 32;

@@ -27,6 +27,10 @@ constexpr std::int16_t BoolToInt(bool flag) { return flag ? 1 : 0; }
 std::int32_t MinOf(Currency a, Currency b);
 std::int32_t MaxOf(Currency a, Currency b);
 
+// part of whole in percent, rounded to the nearest (halves to even), for a progress
+// bar; 0 when there is no whole.
+int PercentOf(std::int64_t part, std::int64_t whole);
+
 // low <= value <= high, bounds included; with the bounds the wrong way round, the
 // range between them counts too unless orderedOnly is set.
 template <typename T>

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/core/box.h"
+
 namespace morvane::document {
 namespace {
 
@@ -20,28 +22,24 @@ using Outline = std::span<const ContourPoint>;
 // Products of coordinate differences need 65 bits and more.
 __extension__ typedef __int128 Wide;
 
-struct Box {
-  std::int32_t minX = std::numeric_limits<std::int32_t>::max();
-  std::int32_t minY = std::numeric_limits<std::int32_t>::max();
-  std::int32_t maxX = std::numeric_limits<std::int32_t>::min();
-  std::int32_t maxY = std::numeric_limits<std::int32_t>::min();
+using core::WideBox;
 
-  bool Empty() const { return minX > maxX; }
-  bool Holds(const Box& b) const {
-    return minX <= b.minX && maxX >= b.maxX && minY <= b.minY && maxY >= b.maxY;
-  }
-};
-
-Box BoxOf(Outline points) {
-  Box box;
+// The box of an outline's points, empty for none.
+WideBox BoxOf(Outline points) {
+  if (points.empty()) return {};
+  std::int64_t minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
   for (const ContourPoint& p : points) {
-    box.minX = std::min(box.minX, p.x);
-    box.maxX = std::max(box.maxX, p.x);
-    box.minY = std::min(box.minY, p.y);
-    box.maxY = std::max(box.maxY, p.y);
+    minX = std::min<std::int64_t>(minX, p.x);
+    maxX = std::max<std::int64_t>(maxX, p.x);
+    minY = std::min<std::int64_t>(minY, p.y);
+    maxY = std::max<std::int64_t>(maxY, p.y);
   }
-  return box;
+  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
+
+// The box's last column and row, which its points reach.
+std::int64_t LastX(const WideBox& box) { return box.Right() - 1; }
+std::int64_t LastY(const WideBox& box) { return box.Bottom() - 1; }
 
 // The enclosed area, twice over and signed: the tracer walks a figure one way round
 // and a hole the other, so a hole's outline (y down) gives a positive sum.
@@ -86,15 +84,15 @@ struct HalfPoint {
 // the point's band instead of all of them.
 class PointTest {
  public:
-  explicit PointTest(Outline points, const Box& box) : points_(points), box_(box) {}
+  explicit PointTest(Outline points, const WideBox& box) : points_(points), box_(box) {}
 
   Where Locate(ContourPoint p) {
     return Locate(HalfPoint{2 * std::int64_t{p.x}, 2 * std::int64_t{p.y}});
   }
 
   Where Locate(HalfPoint p) {
-    if (p.y2 < 2 * std::int64_t{box_.minY} || p.y2 > 2 * std::int64_t{box_.maxY} ||
-        p.x2 < 2 * std::int64_t{box_.minX} || p.x2 > 2 * std::int64_t{box_.maxX}) {
+    if (p.y2 < 2 * box_.top || p.y2 > 2 * LastY(box_) || p.x2 < 2 * box_.left ||
+        p.x2 > 2 * LastX(box_)) {
       return Where::kOutside;
     }
     const std::size_t n = points_.size();
@@ -106,7 +104,7 @@ class PointTest {
     if (bandStart_.empty()) BuildIndex();
     // A point between two rows lies in the band of the row above it: every edge that
     // crosses it spans that row too.
-    const auto band = static_cast<std::size_t>((p.y2 - 2 * std::int64_t{box_.minY}) / 2 / bandHeight_);
+    const auto band = static_cast<std::size_t>((p.y2 - 2 * box_.top) / 2 / bandHeight_);
     Crossings c;
     for (std::uint32_t at = bandStart_[band]; at < bandStart_[band + 1]; ++at) {
       const std::size_t k = edges_[at];
@@ -147,7 +145,7 @@ class PointTest {
 
   void BuildIndex() {
     const std::size_t n = points_.size();
-    const std::int64_t rows = std::int64_t{box_.maxY} - box_.minY + 1;
+    const std::int64_t rows = box_.height;
     const auto edges = static_cast<std::int64_t>(n);
     const std::int64_t bands = std::clamp<std::int64_t>(edges / kEdgesPerBand, 1, rows);
     // An edge goes into each band it spans; bands are made tall enough that edges
@@ -160,7 +158,7 @@ class PointTest {
     bandHeight_ = std::max((rows + bands - 1) / bands,
                            (spans + kEdgesPerBand * edges - 1) / (kEdgesPerBand * edges));
     const auto bandOf = [&](std::int32_t y) {
-      return static_cast<std::size_t>((std::int64_t{y} - box_.minY) / bandHeight_);
+      return static_cast<std::size_t>((std::int64_t{y} - box_.top) / bandHeight_);
     };
     bandStart_.assign(static_cast<std::size_t>((rows + bandHeight_ - 1) / bandHeight_) + 1, 0);
     for (std::size_t k = 0; k < n; ++k) {
@@ -179,7 +177,7 @@ class PointTest {
   }
 
   Outline points_;
-  Box box_;
+  WideBox box_;
   std::int64_t bandHeight_ = 1;
   std::vector<std::uint32_t> bandStart_;  // edges of band b: edges_[bandStart_[b] .. bandStart_[b + 1])
   std::vector<std::uint32_t> edges_;
@@ -192,27 +190,26 @@ class PointTest {
 // placed.
 class PlacedBoxes {
  public:
-  explicit PlacedBoxes(const std::vector<Box>& boxes) : boxes_(boxes) {
+  explicit PlacedBoxes(const std::vector<WideBox>& boxes) : boxes_(boxes) {
     originX_ = originY_ = std::numeric_limits<std::int32_t>::max();
-    for (const Box& b : boxes) {
+    for (const WideBox& b : boxes) {
       if (b.Empty()) continue;
-      originX_ = std::min<std::int64_t>(originX_, b.minX);
-      originY_ = std::min<std::int64_t>(originY_, b.minY);
+      originX_ = std::min(originX_, b.left);
+      originY_ = std::min(originY_, b.top);
     }
     std::int64_t extent = 1;
-    for (const Box& b : boxes) {
+    for (const WideBox& b : boxes) {
       if (b.Empty()) continue;
-      extent =
-          std::max({extent, std::int64_t{b.maxX} - originX_ + 1, std::int64_t{b.maxY} - originY_ + 1});
+      extent = std::max({extent, b.Right() - originX_, b.Bottom() - originY_});
     }
     while (rootSize_ < extent) rootSize_ *= 2;
   }
 
   void Place(std::uint32_t contour, std::uint32_t order) {
-    const Box& b = boxes_[contour];
+    const WideBox& b = boxes_[contour];
     const int level = LevelOf(b);
-    cells_[CellKey(level, Centre(b.minX, b.maxX, originX_) / CellSize(level),
-                   Centre(b.minY, b.maxY, originY_) / CellSize(level))]
+    cells_[CellKey(level, Centre(b.left, LastX(b), originX_) / CellSize(level),
+                   Centre(b.top, LastY(b), originY_) / CellSize(level))]
         .push_back({order, contour});
     levelsUsed_ |= std::uint32_t{1} << level;
   }
@@ -220,8 +217,8 @@ class PlacedBoxes {
   // Calls visit(cell) for each cell that may hold a placed box around b, from the
   // smallest boxes' level out.
   template <typename Visit>
-  void CellsAround(const Box& b, Visit visit) const {
-    const std::int64_t cx = Centre(b.minX, b.maxX, originX_), cy = Centre(b.minY, b.maxY, originY_);
+  void CellsAround(const WideBox& b, Visit visit) const {
+    const std::int64_t cx = Centre(b.left, LastX(b), originX_), cy = Centre(b.top, LastY(b), originY_);
     for (int level = LevelOf(b); level >= 0; --level) {
       if ((levelsUsed_ & (std::uint32_t{1} << level)) == 0) continue;
       // A box around the centre has its own centre within half its size of it, and a
@@ -248,12 +245,12 @@ class PlacedBoxes {
  private:
   static constexpr int kDeepest = 28;  // cell indices of 28 bits each fit one key
 
-  static std::int64_t Centre(std::int32_t low, std::int32_t high, std::int64_t origin) {
-    return (std::int64_t{low} - origin + (std::int64_t{high} - origin)) / 2;
+  static std::int64_t Centre(std::int64_t low, std::int64_t high, std::int64_t origin) {
+    return (low - origin + (high - origin)) / 2;
   }
   std::int64_t CellSize(int level) const { return std::max<std::int64_t>(1, rootSize_ >> level); }
-  int LevelOf(const Box& b) const {
-    const std::int64_t size = std::max(std::int64_t{b.maxX} - b.minX, std::int64_t{b.maxY} - b.minY);
+  int LevelOf(const WideBox& b) const {
+    const std::int64_t size = std::max(b.width, b.height) - 1;
     int level = 0;
     while (level < kDeepest && (rootSize_ >> (level + 1)) >= std::max<std::int64_t>(size, 1)) ++level;
     return level;
@@ -263,7 +260,7 @@ class PlacedBoxes {
            static_cast<std::uint64_t>(y);
   }
 
-  const std::vector<Box>& boxes_;
+  const std::vector<WideBox>& boxes_;
   std::int64_t originX_ = 0, originY_ = 0, rootSize_ = 1;
   std::uint32_t levelsUsed_ = 0;  // bit k: a box lies at level k
   std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
@@ -273,9 +270,9 @@ class PlacedBoxes {
 // settle whether they lie inside another: on the line halfway down its box, half a pixel
 // off the rows so that no vertex lies on it, the middle of the widest stretch of that
 // line inside the outline. None for an outline without area there.
-std::optional<HalfPoint> InteriorPoint(Outline points, const Box& box, PointTest& test) {
-  if (box.Empty() || box.minY == box.maxY) return std::nullopt;
-  const std::int64_t row = (std::int64_t{box.minY} + box.maxY) >> 1;  // below maxY
+std::optional<HalfPoint> InteriorPoint(Outline points, const WideBox& box, PointTest& test) {
+  if (box.Empty() || box.height == 1) return std::nullopt;
+  const std::int64_t row = (box.top + LastY(box)) >> 1;  // a row before the last
   const std::int64_t y2 = 2 * row + 1;
   std::vector<long double> crossings;
   for (std::size_t k = 0; k < points.size(); ++k) {
@@ -430,7 +427,7 @@ std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours) {
 std::vector<std::size_t> InnermostFirst(const std::vector<Outline>& contours,
                                         const engine::TracedNesting& traced) {
   const std::size_t n = contours.size();
-  std::vector<Box> boxes(n);
+  std::vector<WideBox> boxes(n);
   std::vector<Size> sizes(n);
   std::vector<PointTest> tests;
   tests.reserve(n);

@@ -1,15 +1,11 @@
 #include "document/document.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <numeric>
 #include <optional>
-#include <span>
 #include <utility>
 
 #include "common/file_helpers.h"
-#include "document/area_order.h"
+#include "common/value_helpers.h"
 #include "document/area_text.h"
 #include "document/map_format.h"
 #include "platform/core/file_dialog_flags.h"
@@ -43,142 +39,9 @@ bool WildcardMatch(std::string_view name, std::string_view pattern) {
   return p == pattern.size();
 }
 
-std::string WithoutAmpersands(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
-  return text;
-}
-
-int Percent(std::int64_t part, std::int64_t whole) {
-  if (whole <= 0) return 0;
-  return static_cast<int>(
-      std::nearbyint(static_cast<double>(part) * 100.0 / static_cast<double>(whole)));
-}
-
 std::string OpenFilter() {
   const std::string p(kImagePatterns), h(kMapPatterns);
   return "Image Files (" + p + ")|" + p + "|HTML Files (" + h + ")|" + h + "|All Files (*.*)|*.*|";
-}
-
-// Counts characters, not bytes, so names outside ASCII pad like the others.
-std::size_t Utf8Length(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The order in which a map's areas become contours. The writer lists inner contours
-// first; their numbers give the document's order back. An area without a number takes
-// the lowest number that no area holds, so a map without numbers keeps the file's
-// order, and a link of an area's own finds the place its number had.
-std::vector<std::size_t> ReadingOrder(const std::vector<std::optional<std::int32_t>>& numbers) {
-  std::vector<std::int64_t> held;
-  for (const std::optional<std::int32_t>& number : numbers) {
-    if (number) held.push_back(*number);
-  }
-  std::sort(held.begin(), held.end());
-  std::vector<std::int64_t> keys(numbers.size());
-  std::int64_t free = 0;
-  std::size_t next = 0;
-  for (std::size_t k = 0; k < numbers.size(); ++k) {
-    if (numbers[k]) {
-      keys[k] = *numbers[k];
-      continue;
-    }
-    for (; next < held.size() && held[next] <= free; ++next) {
-      if (held[next] == free) ++free;
-    }
-    keys[k] = free++;
-  }
-  std::vector<std::size_t> order(numbers.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-  return order;
-}
-
-// Puts a contour's own link and attributes into its area line: the link in place of
-// "#" and the number, which goes into kContourNumberAttribute when withNumber; the
-// attributes before the shape.
-void AddOwnParts(std::string& line, const engine::OwnArea& own, std::int32_t number,
-                 const std::string& format, bool withNumber) {
-  if (own.Empty()) return;
-  if (!own.Attributes().empty()) {
-    const std::size_t shape = line.find(" shape='polygon'");
-    if (shape != std::string::npos) line.insert(shape, KeptAttributesText(own.Attributes()));
-  }
-  if (!own.Href().empty()) {
-    const std::string numberText = engine::FormatContourNumber(number, format);
-    const std::string numbered = "<area href='#" + numberText + "'";
-    std::string linked = "<area href='" + EscapeHtml(own.Href()) + "'";
-    if (withNumber) linked += " " + std::string(kContourNumberAttribute) + "='" + numberText + "'";
-    if (line.starts_with(numbered)) line.replace(0, numbered.size(), linked);
-  }
-}
-
-// The map's area lines: one per contour, each with its own number, title and link,
-// the contours that lie inside others first (InnermostFirst), so that a browser finds
-// every area; the document's order and numbers stay as they are. A contour's own link
-// and attributes go in after the area text, so that nothing in them is taken for a
-// placeholder.
-std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
-                                      const std::vector<engine::ContourTitle>& titles,
-                                      const engine::TracedNesting& nesting, std::string_view templ) {
-  // The contours as the area text finds them: a separator gives the number of the
-  // points after it, and a separator without points after it makes no contour.
-  struct Contour {
-    std::int32_t number;
-    std::size_t first, end;
-  };
-  std::vector<Contour> contours;
-  std::int32_t number = 0;
-  for (std::size_t k = 1; k < points.size();) {
-    if (engine::IsSeparator(points[k])) {
-      number = points[k++].x;
-      continue;
-    }
-    const std::size_t first = k;
-    while (k < points.size() && !engine::IsSeparator(points[k])) ++k;
-    contours.push_back({number, first, k});
-  }
-  std::vector<std::span<const engine::ContourPoint>> outlines;
-  outlines.reserve(contours.size());
-  for (const Contour& c : contours) outlines.emplace_back(points.data() + c.first, c.end - c.first);
-
-  const std::vector<std::size_t> order = InnermostFirst(outlines, nesting);
-  const auto ownHref = [&](const Contour& c) -> const std::string& {
-    static const std::string kNone;
-    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
-    return listed ? titles[static_cast<std::size_t>(c.number)].own.Href() : kNone;
-  };
-  // Areas with links of their own carry their numbers only where the reader would not
-  // find the document's order without them.
-  std::vector<std::optional<std::int32_t>> numbersRead;
-  numbersRead.reserve(order.size());
-  for (const std::size_t k : order) {
-    numbersRead.push_back(ownHref(contours[k]).empty() ? std::optional(contours[k].number)
-                                                       : std::nullopt);
-  }
-  const std::vector<std::size_t> readBack = ReadingOrder(numbersRead);
-  bool withNumbers = false;
-  for (std::size_t at = 0; at < readBack.size() && !withNumbers; ++at)
-    withNumbers = order[readBack[at]] != at;
-
-  const TitleOf titleOf = TitlesFrom(titles, [](std::string_view title) { return EscapeHtml(title); });
-  std::vector<std::string> lines;
-  lines.reserve(contours.size());
-  engine::ContourPoints one = engine::EmptyContourPoints();
-  for (const std::size_t k : order) {
-    const Contour& c = contours[k];
-    one.resize(1);
-    one.push_back(engine::Separator(c.number));
-    one.insert(one.end(), points.begin() + static_cast<std::ptrdiff_t>(c.first),
-               points.begin() + static_cast<std::ptrdiff_t>(c.end));
-    std::string line = document::FormatOutputText(one, format, titleOf, templ, kAreaTail);
-    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
-    if (listed)
-      AddOwnParts(line, titles[static_cast<std::size_t>(c.number)].own, c.number, format, withNumbers);
-    lines.push_back(std::move(line));
-  }
-  return lines;
 }
 
 // The question before a save replaces a map that holds the user's work.
@@ -187,46 +50,6 @@ constexpr std::string_view kOverwriteQuestion =
 // The question before a trace replaces contours that hold the user's work.
 constexpr std::string_view kReplaceQuestion =
     "The current contours have titles or links.\r\nAre you sure you want to replace them?";
-
-// The files' names, ", " between them; past the first most, how many more.
-std::string NamesOf(const std::vector<std::string>& paths,
-                    std::size_t most = std::numeric_limits<std::size_t>::max()) {
-  std::string text;
-  for (std::size_t k = 0; k < paths.size() && k < most; ++k)
-    text += (k == 0 ? "" : ", ") + FileNameOf(paths[k]);
-  if (paths.size() > most) text += ", and " + std::to_string(paths.size() - most) + " more";
-  return text;
-}
-
-// What the status bar says when a batch ends: the images processed, the pictures
-// skipped (a long list of them, as a folder gone missing would give, is cut short),
-// and the files at a map's place that were kept.
-std::string BatchEndText(int processed, const Document::BatchResult& result) {
-  std::string text = std::to_string(processed) + " images processed";
-  const std::size_t plainLength = text.size();
-  const auto group = [&text](const std::vector<std::string>& paths, std::string_view one,
-                             std::string_view many) {
-    if (paths.empty()) return;
-    text += "; " + std::to_string(paths.size()) + std::string(paths.size() == 1 ? one : many) + ": " +
-            NamesOf(paths);
-  };
-  if (!result.skipped.empty()) {
-    text += "; " + std::to_string(result.skipped.size()) + " skipped: " + NamesOf(result.skipped, 10);
-  }
-  group(result.mapsKept, " map kept because it holds titles or links",
-        " maps kept because they hold titles or links");
-  group(result.pagesKept, " file kept because it holds no image map",
-        " files kept because they hold no image map");
-  group(result.linksKept, " link kept because it leads out of its picture's folder",
-        " links kept because they lead out of their pictures' folders");
-  return text.size() == plainLength ? text + "." : text;
-}
-
-// Whether the resolved path lies in the resolved folder or a folder below it.
-bool LiesWithin(std::string_view path, std::string_view folder) {
-  if (folder == "/") return path.starts_with('/');
-  return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
-}
 
 }  // namespace
 
@@ -246,32 +69,6 @@ bool MatchesPatterns(std::string_view path, std::string_view patterns) {
 }
 
 bool IsMapFile(std::string_view path) { return MatchesPatterns(path, kMapPatterns); }
-
-std::string BuildBatchReport(const std::vector<ReportRow>& rows) {
-  std::size_t longest = 0;
-  for (const ReportRow& row : rows) longest = std::max(longest, Utf8Length(row.name));
-  std::string report;
-  for (const ReportRow& row : rows) {
-    report += row.name;
-    report.append(longest + 1 - Utf8Length(row.name), ' ');
-    report += row.areaText;
-    report += "\r\n";
-  }
-  return report;
-}
-
-std::string BuildMapText(std::string_view src, std::string_view name,
-                         const std::vector<std::string>& areaLines) {
-  std::string text = MapHeaderLine(src, name) + "\r\n\r\n";
-  for (const std::string& line : areaLines) {
-    text += line;
-    text += "\r\n";
-  }
-  text += "\r\n";
-  text += kMapFooter;
-  text += "\r\n";
-  return text;
-}
 
 Document::Document(DocumentModel& model, WindowRoles roles, RunSequence& runs, FileSystem& files,
                    ImageSource& images, DialogControl& dialog)
@@ -342,10 +139,10 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
   engine::RunControl& run = roles_.run;
   run.SetProgress(engine::kProgressStep, 0);
   const auto n = static_cast<std::int64_t>(lines.size());
-  for (std::int64_t i = 0; i < n; ++i) run.SetProgress(engine::kProgressStep, Percent(i, n));
+  for (std::int64_t i = 0; i < n; ++i) run.SetProgress(engine::kProgressStep, common::PercentOf(i, n));
   const std::string text = BuildMapText(state_.ImageSrc, name, lines);
   std::string error;
-  const bool written = files_.WriteFileAtomic(target, text, error);
+  const bool written = files_.WriteFileAtomic(target, text, &error);
   run.HideProgress(engine::kProgressStep);
   if (!written) {
     Report("The map could not be saved to \"" + target + "\": " + error);
@@ -360,7 +157,7 @@ Document::SaveOutcome Document::WriteMap(bool inBatch) {
 void Document::SaveMapAs() {
   if (!files_.FileExists(state_.MapPath)) state_.MapPath = DefaultMapPath(state_.ImagePath);
   dialog_.FileFlags = core::kOfnOverwritePrompt | core::kOfnHideReadOnly;
-  dialog_.DialogTitle = WithoutAmpersands(roles_.menus.MenuCaption(MenuCommand::mFileSaveAs));
+  dialog_.DialogTitle = DialogTitleOf(MenuCommand::mFileSaveAs);
   dialog_.DefaultExt = ".htm";
   dialog_.Filter = "HTML Files (*.*htm*;*.asp*;*.php)|*.*htm*;*.asp*;*.php|All Files (*.*)|*.*|";
   dialog_.FilterIndex = 1;
@@ -403,7 +200,8 @@ std::optional<std::string> Document::RefusedTarget(const std::string& target) co
   if (core::LooksLikePicture(files_.ReadStart(target, core::kPictureHeadBytes)))
     return "The map was not saved: \"" + target + "\" holds a picture, which a map never replaces.";
   std::string why;
-  if (!files_.CanReplace(target, why)) return "The map could not be saved to \"" + target + "\": " + why;
+  if (!files_.CanReplace(target, &why))
+    return "The map could not be saved to \"" + target + "\": " + why;
   return std::nullopt;
 }
 
@@ -433,7 +231,7 @@ void Document::OpenFile() {
   dialog_.FileFlags =
       core::kOfnHideReadOnly | core::kOfnShowHelp | core::kOfnFileMustExist | core::kOfnShareAware;
   dialog_.HelpContextId = roles_.menus.MenuHelpContextId(MenuCommand::mFileOpen);
-  dialog_.DialogTitle = WithoutAmpersands(roles_.menus.MenuCaption(MenuCommand::mFileOpen));
+  dialog_.DialogTitle = DialogTitleOf(MenuCommand::mFileOpen);
   dialog_.Filter = OpenFilter();
   dialog_.FilterIndex = 1;
   dialog_.InitDir = InitialFolder(state_.ImagePath);
@@ -500,7 +298,7 @@ void Document::SetDocumentPaths(const std::string& path) {
 }
 
 void Document::Report(const std::string& failure) {
-  if (batchFailures_ != nullptr) {
+  if (batchFailures_) {
     batchFailures_->push_back(failure);
   } else {
     roles_.prompts.ShowError(failure);
@@ -537,9 +335,9 @@ bool Document::LoadImageFile(bool keepScroll) {
     TellPictureNotFound();
     return false;
   }
-  core::RgbImage image;
   std::string message;
-  if (!images_.LoadPicture(state_.ImagePath, image, message)) {
+  std::optional<core::RgbImage> image = images_.LoadPicture(state_.ImagePath, &message);
+  if (!image) {
     roles_.picture.ClearPicture();
     model_.LetImageShown(false);
     model_.ResetContours();
@@ -547,7 +345,7 @@ bool Document::LoadImageFile(bool keepScroll) {
     Report(message);
     return false;
   }
-  runs_.ShowLoadedImage(std::move(image));
+  runs_.ShowLoadedImage(std::move(*image));
   return true;
 }
 
@@ -652,24 +450,10 @@ std::string Document::InitialFolder(const std::string& path) const {
   return !folder.empty() && files_.DirExists(folder) ? folder : std::string();
 }
 
-Document::BatchTarget Document::CheckBatchTarget(const std::string& target) {
-  // A target the save refuses (a picture there, no regular file) is told by the save.
-  if (RefusedTarget(target)) return BatchTarget::kSave;
-  // A link may lead anywhere; the batch writes only beside its pictures.
-  if (files_.IsLink(target)) {
-    const std::string folder = FolderOf(state_.ImagePath);
-    const std::optional<std::string> real = files_.RealPath(target);
-    const std::optional<std::string> realFolder = files_.RealPath(folder.empty() ? "." : folder);
-    if (!real || !realFolder || !LiesWithin(*real, *realFolder)) return BatchTarget::kLinkOut;
-  }
-  if (!files_.FileExists(target)) return BatchTarget::kSave;
-  std::string unreadable;
-  const std::optional<std::string> text = files_.ReadText(target, &unreadable);
-  if (!text) {
-    Report("The map was not saved: \"" + target + "\" cannot be read: " + unreadable + ".");
-    return BatchTarget::kUnreadable;
-  }
-  return HoldsNoMap(*text) ? BatchTarget::kHoldsNoMap : BatchTarget::kSave;
+std::string Document::DialogTitleOf(MenuCommand item) const {
+  std::string title = roles_.menus.MenuCaption(item);
+  title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+  return title;
 }
 
 bool Document::HoldsNoMap(const std::string& text) const {
@@ -681,97 +465,6 @@ bool Document::HoldsNoMap(const std::string& text) const {
     return false;
   const MapContent map = ReadMapText(text);
   return !(map.hasImage && !map.usemap.empty() && map.hasMapBlock);
-}
-
-Document::BatchResult Document::RunBatch() {
-  BatchResult outcome;
-  if (ConfirmSaveChanges() == kAnswerCancel) return outcome;
-  dialog_.FileFlags = core::kOfnHideReadOnly | core::kOfnAllowMultiSelect | core::kOfnFileMustExist |
-                      core::kOfnShareAware;
-  dialog_.HelpContextId = roles_.menus.MenuHelpContextId(MenuCommand::mFileBatch);
-  dialog_.DialogTitle = WithoutAmpersands(roles_.menus.MenuCaption(MenuCommand::mFileBatch));
-  const std::string p(kImagePatterns);
-  dialog_.Filter = "Image Files (" + p + ")|" + p + "|All Files (*.*)|*.*|";
-  dialog_.InitDir = InitialFolder(state_.ImagePath);
-  dialog_.FileName.clear();
-  state_.BatchRunning = true;
-  const std::int32_t result = dialog_.ShowOpenDialog();
-  state_.BatchRunning = false;
-  if (result != 1 || (!state_.SeparateFiles && state_.TextOutputPath.empty())) return outcome;
-
-  outcome.ran = true;
-  state_.BatchRunning = true;
-  runs_.BeginBatch();
-  engine::RunControl& run = roles_.run;
-  run.SetProgress(engine::kProgressBatch, 0);
-  model_.ResetContours();
-  std::vector<ReportRow> rows;
-  std::vector<std::string> failures;
-  batchFailures_ = &failures;
-  int processed = 0;
-
-  for (std::int32_t i = 0; i < dialog_.FileCount(); ++i) {
-    state_.ImagePath = dialog_.FileAt(i);
-    if (!files_.FileExists(state_.ImagePath)) {
-      // Moved or deleted since it was chosen: named at the end.
-      outcome.skipped.push_back(state_.ImagePath);
-    } else {
-      model_.ResetContours();
-      state_.MapPath = DefaultMapPath(state_.ImagePath);
-      state_.ImageSrc.clear();
-      state_.KeptAreas.clear();
-      // A picture that cannot be read adds nothing, like a missing file.
-      if (!LoadImageFile(false)) {
-        ++outcome.unreadable;
-        outcome.skipped.push_back(state_.ImagePath);
-      } else {
-        runs_.CreateWholeImageContours();
-        if (state_.BatchRunning) {
-          ++processed;
-          if (state_.SeparateFiles) {
-            const std::size_t reported = failures.size();
-            const std::string target = DefaultMapPath(state_.ImagePath);
-            const BatchTarget found = CheckBatchTarget(target);
-            const SaveOutcome saved = found == BatchTarget::kSave ? WriteMap(true) : SaveOutcome::kKept;
-            if (found == BatchTarget::kHoldsNoMap) {
-              outcome.pagesKept.push_back(target);
-            } else if (found == BatchTarget::kLinkOut) {
-              outcome.linksKept.push_back(target);
-            } else if (saved == SaveOutcome::kWritten) {
-              ++outcome.mapsWritten;
-            } else if (saved == SaveOutcome::kKept && found == BatchTarget::kSave) {
-              outcome.mapsKept.push_back(target);
-            } else if (failures.size() > reported) {
-              ++outcome.mapsFailed;
-            }
-          } else {
-            rows.push_back({FileNameOf(state_.ImagePath), FormatOutputText("", "")});
-          }
-        }
-      }
-    }
-    run.ShowElapsedTime();
-    run.SetProgress(engine::kProgressBatch, Percent(i + 1, dialog_.FileCount()));
-    if (!state_.BatchRunning) break;
-  }
-  batchFailures_ = nullptr;
-
-  if (state_.BatchRunning && !state_.SeparateFiles) {
-    std::string error;
-    if (!files_.WriteFileAtomic(state_.TextOutputPath, BuildBatchReport(rows), error)) {
-      outcome.reportFailed = true;
-      failures.push_back("The report could not be written to \"" + state_.TextOutputPath +
-                         "\": " + error);
-    }
-  }
-  run.HideProgress(engine::kProgressBatch);
-  roles_.status.SetStatusText(engine::StatusField::Progress1, BatchEndText(processed, outcome));
-  runs_.EndBatch();
-  if (!failures.empty()) roles_.prompts.ShowErrors(failures);
-  roles_.prompts.Beep(core::kBeepInformation);
-  state_.BatchRunning = false;
-  outcome.processed = processed;
-  return outcome;
 }
 
 }  // namespace morvane::document

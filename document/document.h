@@ -32,21 +32,6 @@ bool IsMapFile(std::string_view path);
 // head holds what the name promises.
 enum class DropKind { kNone, kImage, kMap };
 
-// One row of the batch report.
-struct ReportRow {
-  std::string name;
-  std::string areaText;
-};
-
-// The batch report: each name padded with blanks to the longest name plus one, its
-// area text after it, CR LF after each row.
-std::string BuildBatchReport(const std::vector<ReportRow>& rows);
-
-// The map file of a document: header line, an empty line, the area lines, an empty
-// line, the footer, each line ended by CR LF.
-std::string BuildMapText(std::string_view src, std::string_view name,
-                         const std::vector<std::string>& areaLines);
-
 // The document's commands: open, reload, save, the save prompt, recent files and the
 // batch, on the document model. Each is the work of a command handler of the main
 // window after its context-help check, which the window makes first.
@@ -91,7 +76,8 @@ class Document {
   // than the head of the file.
   DropKind KindOfDrop(const std::string& path) const;
 
-  // File > Batch (mFileBatch_Click). Says how it went, for callers without a window.
+  // File > Batch (mFileBatch_Click), in batch_run.cpp. Says how it went, for callers
+  // without a window.
   struct BatchResult {
     bool ran = false;           // the dialog was confirmed and the run started
     int processed = 0;          // images traced to the end
@@ -119,12 +105,21 @@ class Document {
   // refuses itself, saying why), one the batch keeps, or one it cannot look into.
   enum class BatchTarget { kSave, kHoldsNoMap, kLinkOut, kUnreadable };
   BatchTarget CheckBatchTarget(const std::string& target);
+  // The batch's steps: the images chosen (false when the batch does not run), each
+  // image traced and its map saved or its report row kept, and the end.
+  struct BatchRun;
+  bool ChooseBatchImages();
+  void TraceBatchImage(BatchRun& batch);
+  void SaveBatchMap(BatchResult& outcome);
+  void EndBatchRun(BatchRun& batch);
   // Whether a file's text is the user's page or text rather than an image map.
   bool HoldsNoMap(const std::string& text) const;
   // The save; in a batch, a map that holds the user's work is asked about (Stop on
   // Error) or kept.
   SaveOutcome WriteMap(bool inBatch);
   std::string InitialFolder(const std::string& path) const;
+  // A dialog's title: its menu item's caption without the access key's "&".
+  std::string DialogTitleOf(MenuCommand item) const;
   // Why a map cannot go to the target, known before any question: a picture there, or
   // a target the file system refuses. Nothing when it can.
   std::optional<std::string> RefusedTarget(const std::string& target) const;
@@ -142,9 +137,9 @@ class Document {
   ImageSource& images_;
   DialogControl& dialog_;
 
-  // Set during a batch: pictures that cannot be read and maps that cannot be saved
+  // Held during a batch: pictures that cannot be read and maps that cannot be saved
   // are gathered instead of shown one box at a time.
-  std::vector<std::string>* batchFailures_ = nullptr;
+  std::optional<std::vector<std::string>> batchFailures_;
 
   // The map file the contours were read from or last saved to, "" when none: a save to
   // the default map path over any other map that holds the user's work asks first.

@@ -28,11 +28,13 @@ class FileSystem {
   // The file's first bytes as they stand, at most count of them; "" when it is no
   // regular file that can be read.
   virtual std::string ReadStart(const std::string& path, std::size_t count) const = 0;
-  // Replaces the file whole or not at all; on failure error says why.
-  virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) = 0;
+  // Replaces the file whole or not at all; on failure error, when given, says why.
+  virtual bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                               std::string* error = nullptr) = 0;
   // Whether WriteFileAtomic would take the path (a regular file or none, not read-only,
-  // in a folder that can be written), asked before any question; error says why not.
-  virtual bool CanReplace(const std::string& path, std::string& error) const = 0;
+  // in a folder that can be written), asked before any question; error, when given,
+  // says why not.
+  virtual bool CanReplace(const std::string& path, std::string* error = nullptr) const = 0;
   // Whether the path itself is a symbolic link (whatever it leads to).
   virtual bool IsLink(const std::string& path) const = 0;
   // The path as a full path with its links, "." and ".." resolved; nothing when it
@@ -43,8 +45,10 @@ class FileSystem {
 class ImageSource {
  public:
   virtual ~ImageSource() = default;
-  // Loads the picture; on failure message names the file and the reason.
-  virtual bool LoadPicture(const std::string& path, core::RgbImage& image, std::string& message) = 0;
+  // The picture; nothing when it cannot be loaded, and then message, when given, names
+  // the file and the reason.
+  virtual std::optional<core::RgbImage> LoadPicture(const std::string& path,
+                                                    std::string* message = nullptr) = 0;
 };
 
 // The open and save dialogs of the dialog control. The caller sets the fields, then

@@ -40,12 +40,12 @@ std::string LocalFileSystem::ReadStart(const std::string& path, std::size_t coun
 }
 
 bool LocalFileSystem::WriteFileAtomic(const std::string& path, std::string_view bytes,
-                                      std::string& error) {
-  return core::WriteFileAtomic(path, bytes, &error);
+                                      std::string* error) {
+  return core::WriteFileAtomic(path, bytes, error);
 }
 
-bool LocalFileSystem::CanReplace(const std::string& path, std::string& error) const {
-  return core::CanReplaceFile(path, &error);
+bool LocalFileSystem::CanReplace(const std::string& path, std::string* error) const {
+  return core::CanReplaceFile(path, error);
 }
 
 bool LocalFileSystem::IsLink(const std::string& path) const {

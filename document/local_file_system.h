@@ -13,8 +13,9 @@ class LocalFileSystem : public FileSystem {
   std::optional<std::string> ReadText(const std::string& path,
                                       std::string* error = nullptr) const override;
   std::string ReadStart(const std::string& path, std::size_t count) const override;
-  bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) override;
-  bool CanReplace(const std::string& path, std::string& error) const override;
+  bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                       std::string* error = nullptr) override;
+  bool CanReplace(const std::string& path, std::string* error = nullptr) const override;
   bool IsLink(const std::string& path) const override;
   std::optional<std::string> RealPath(const std::string& path) const override;
 };

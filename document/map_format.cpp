@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <numeric>
+#include <span>
 
 #include "common/file_helpers.h"
 #include "common/text_helpers.h"
+#include "document/area_order.h"
+#include "document/area_text.h"
 #include "platform/core/text_codec.h"
 
 namespace morvane::document {
@@ -573,6 +577,32 @@ bool HoldsUsersWork(const MapContent& map) {
   });
 }
 
+std::vector<std::size_t> ReadingOrder(const std::vector<std::optional<std::int32_t>>& numbers) {
+  std::vector<std::int64_t> held;
+  for (const std::optional<std::int32_t>& number : numbers) {
+    if (number) held.push_back(*number);
+  }
+  std::sort(held.begin(), held.end());
+  std::vector<std::int64_t> keys(numbers.size());
+  std::int64_t free = 0;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    if (numbers[k]) {
+      keys[k] = *numbers[k];
+      continue;
+    }
+    for (; next < held.size() && held[next] <= free; ++next) {
+      if (held[next] == free) ++free;
+    }
+    keys[k] = free++;
+  }
+  std::vector<std::size_t> order(numbers.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  return order;
+}
+
 namespace {
 
 // An attribute's name as it was read: a name takes no character reference, so it stays
@@ -627,6 +657,106 @@ std::string AsciiTag(std::string_view tag) {
   }
   AppendAscii(out, tag.substr(at));
   return out;
+}
+
+// ---- Writing the map --------------------------------------------------------------
+
+namespace {
+
+// Puts a contour's own link and attributes into its area line: the link in place of
+// "#" and the number, which goes into kContourNumberAttribute when withNumber; the
+// attributes before the shape.
+void AddOwnParts(std::string& line, const engine::OwnArea& own, std::int32_t number,
+                 const std::string& format, bool withNumber) {
+  if (own.Empty()) return;
+  if (!own.Attributes().empty()) {
+    const std::size_t shape = line.find(" shape='polygon'");
+    if (shape != std::string::npos) line.insert(shape, KeptAttributesText(own.Attributes()));
+  }
+  if (!own.Href().empty()) {
+    const std::string numberText = engine::FormatContourNumber(number, format);
+    const std::string numbered = "<area href='#" + numberText + "'";
+    std::string linked = "<area href='" + EscapeHtml(own.Href()) + "'";
+    if (withNumber) linked += " " + std::string(kContourNumberAttribute) + "='" + numberText + "'";
+    if (line.starts_with(numbered)) line.replace(0, numbered.size(), linked);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
+                                      const std::vector<engine::ContourTitle>& titles,
+                                      const engine::TracedNesting& nesting, std::string_view templ) {
+  // The contours as the area text finds them: a separator gives the number of the
+  // points after it, and a separator without points after it makes no contour.
+  struct Contour {
+    std::int32_t number;
+    std::size_t first, end;
+  };
+  std::vector<Contour> contours;
+  std::int32_t number = 0;
+  for (std::size_t k = 1; k < points.size();) {
+    if (engine::IsSeparator(points[k])) {
+      number = points[k++].x;
+      continue;
+    }
+    const std::size_t first = k;
+    while (k < points.size() && !engine::IsSeparator(points[k])) ++k;
+    contours.push_back({number, first, k});
+  }
+  std::vector<std::span<const engine::ContourPoint>> outlines;
+  outlines.reserve(contours.size());
+  for (const Contour& c : contours) outlines.emplace_back(points.data() + c.first, c.end - c.first);
+
+  const std::vector<std::size_t> order = InnermostFirst(outlines, nesting);
+  const auto ownHref = [&](const Contour& c) -> const std::string& {
+    static const std::string kNone;
+    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
+    return listed ? titles[static_cast<std::size_t>(c.number)].own.Href() : kNone;
+  };
+  // Areas with links of their own carry their numbers only where the reader would not
+  // find the document's order without them.
+  std::vector<std::optional<std::int32_t>> numbersRead;
+  numbersRead.reserve(order.size());
+  for (const std::size_t k : order) {
+    numbersRead.push_back(ownHref(contours[k]).empty() ? std::optional(contours[k].number)
+                                                       : std::nullopt);
+  }
+  const std::vector<std::size_t> readBack = ReadingOrder(numbersRead);
+  bool withNumbers = false;
+  for (std::size_t at = 0; at < readBack.size() && !withNumbers; ++at)
+    withNumbers = order[readBack[at]] != at;
+
+  const TitleOf titleOf = TitlesFrom(titles, [](std::string_view title) { return EscapeHtml(title); });
+  std::vector<std::string> lines;
+  lines.reserve(contours.size());
+  engine::ContourPoints one = engine::EmptyContourPoints();
+  for (const std::size_t k : order) {
+    const Contour& c = contours[k];
+    one.resize(1);
+    one.push_back(engine::Separator(c.number));
+    one.insert(one.end(), points.begin() + static_cast<std::ptrdiff_t>(c.first),
+               points.begin() + static_cast<std::ptrdiff_t>(c.end));
+    std::string line = document::FormatOutputText(one, format, titleOf, templ, kAreaTail);
+    const bool listed = c.number >= 0 && static_cast<std::size_t>(c.number) < titles.size();
+    if (listed)
+      AddOwnParts(line, titles[static_cast<std::size_t>(c.number)].own, c.number, format, withNumbers);
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+std::string BuildMapText(std::string_view src, std::string_view name,
+                         const std::vector<std::string>& areaLines) {
+  std::string text = MapHeaderLine(src, name) + "\r\n\r\n";
+  for (const std::string& line : areaLines) {
+    text += line;
+    text += "\r\n";
+  }
+  text += "\r\n";
+  text += kMapFooter;
+  text += "\r\n";
+  return text;
 }
 
 std::string SrcOfPath(std::string_view path) {

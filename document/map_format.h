@@ -136,6 +136,13 @@ MapContent ReadMapText(std::string_view text, const std::optional<std::string>& 
 // of an area's own, an attribute or an area the program does not write.
 bool HoldsUsersWork(const MapContent& map);
 
+// The order in which a map's areas become contours, from each area's contour number
+// (HrefNumber, or kContourNumberAttribute beside a link of the area's own). The writer
+// lists inner contours first; their numbers give the document's order back. An area
+// without a number takes the lowest number that no area holds, so a map without numbers
+// keeps the file's order, and a link of an area's own finds the place its number had.
+std::vector<std::size_t> ReadingOrder(const std::vector<std::optional<std::int32_t>>& numbers);
+
 // The attributes as an area line writes them, each after a blank: name='value', the
 // value escaped (EscapeHtml), a bare name alone. Names stand as they were read (see
 // AsciiTag).
@@ -146,6 +153,23 @@ std::string KeptAttributesText(const std::vector<engine::KeptAttribute>& attribu
 // none (a browser would read "caf&#233;" as another name), so names stay as they were
 // read, in UTF-8, which keeps the whole map one encoding.
 std::string AsciiTag(std::string_view tag);
+
+// ---- Writing the map ----------------------------------------------------------------
+
+// The map's area lines: one per contour of points, each from templ (kAreaTemplate or
+// kCentroidAreaTemplate) with its own number in format, title and link, the contours
+// that lie inside others first (InnermostFirst, with what the run knew in nesting), so
+// that a browser finds every area; the document's order and numbers stay as they are
+// and read back through ReadingOrder. A contour's own link and attributes go in after
+// the area text, so that nothing in them is taken for a placeholder.
+std::vector<std::string> MapAreaLines(const engine::ContourPoints& points, const std::string& format,
+                                      const std::vector<engine::ContourTitle>& titles,
+                                      const engine::TracedNesting& nesting, std::string_view templ);
+
+// The map file of a document: header line, an empty line, the area lines, an empty
+// line, the footer, each line ended by CR LF.
+std::string BuildMapText(std::string_view src, std::string_view name,
+                         const std::vector<std::string>& areaLines);
 
 // ---- The image's src --------------------------------------------------------------
 

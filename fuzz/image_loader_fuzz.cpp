@@ -86,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(load.image.width() <= limits.maxSide && load.image.height() <= limits.maxSide);
   }
   const core::PictureFormat format = loader::SniffedFormat(bytes);
-  const QSize declared =
-      loader::DeclaredPictureSize(bytes, format == core::PictureFormat::kGif ? "gif" : "bmp");
+  const QSize declared = format == core::PictureFormat::kGif ? loader::GifDeclaredSize(bytes)
+                                                             : loader::BmpDeclaredSize(bytes);
   const bool small = declared.width() <= limits.maxSide && declared.height() <= limits.maxSide;
   // The loader takes a GIF into the buffer only once it is whole; Qt's reader decodes
   // those of this size.

@@ -46,6 +46,11 @@ constexpr std::uint32_t kWindowText = 0x80000008u;
 // optional decimal part; the reading stops at the first character that does not fit,
 // and a text without a leading number is 0. Digits of any count are read (as the
 // nearest double, or infinity), so nothing here can overflow.
+// This is the spin box's own rule for its Value, narrower than the program's two other
+// readers (Currency::Parse for stored numbers, ValOf for the window's typed fields): a
+// blank inside the number, an exponent or "&H" ends it ("1 2" is 1, "1e3" is 1), since
+// the box holds the decimal whole numbers it writes itself, and Value rounds and clamps
+// whatever is read.
 double LeadingNumber(const QString& text) {
   qsizetype i = 0;
   const qsizetype n = text.size();

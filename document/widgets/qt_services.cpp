@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileDialog>
 
+#include <utility>
+
 #include "document/widgets/batch_output_panel.h"
 #include "platform/gui/image_loader.h"
 #include "platform/widgets/file_dialog.h"
@@ -62,15 +64,15 @@ std::int32_t QtDialogControl::Show(bool save) {
   return result;
 }
 
-bool QtImageSource::LoadPicture(const std::string& path, core::RgbImage& image, std::string& message) {
+std::optional<core::RgbImage> QtImageSource::LoadPicture(const std::string& path, std::string* message) {
   // Straight into the plain buffer where the format allows: a large picture has no
   // second 32-bit copy standing beside it while it loads.
-  const gui::PictureLoad load = gui::LoadRgbPicture(path, image);
-  if (image.empty()) {
-    message = load.message.toStdString();
-    return false;
+  gui::RgbPictureLoad load = gui::LoadRgbPicture(path);
+  if (!load.ok()) {
+    if (message != nullptr) *message = load.message.toStdString();
+    return std::nullopt;
   }
-  return true;
+  return std::move(load.image);
 }
 
 }  // namespace morvane::document

@@ -36,7 +36,8 @@ class QtDialogControl : public DialogControl {
 // Pictures through the program's image loader.
 class QtImageSource : public ImageSource {
  public:
-  bool LoadPicture(const std::string& path, core::RgbImage& image, std::string& message) override;
+  std::optional<core::RgbImage> LoadPicture(const std::string& path,
+                                            std::string* message = nullptr) override;
 };
 
 }  // namespace morvane::document

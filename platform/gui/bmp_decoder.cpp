@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +47,14 @@ QByteArray WithBmpFileHeader(const QByteArray& dib) {
   PutDword(out, 2, static_cast<std::uint32_t>(14 + dib.size()));
   PutDword(out, 10, offset);
   return out + dib;
+}
+
+QSize BmpDeclaredSize(const QByteArray& b) {
+  if (Dword(b, 14) == 12) return QSize(Word(b, 18), Word(b, 20));
+  const qint64 w = std::abs(qint64{SignedDword(b, 18)});
+  const qint64 h = std::abs(qint64{SignedDword(b, 22)});
+  return QSize(static_cast<int>(std::min<qint64>(w, INT_MAX)),
+               static_cast<int>(std::min<qint64>(h, INT_MAX)));
 }
 
 bool BmpComplete(const QByteArray& b, qint64 fileSize) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -12,6 +13,10 @@ namespace morvane::gui::loader {
 // A DIB file may lack the 14-byte file header that a BMP carries: it then begins with
 // the size of its info header. The file header is made up so the BMP reader takes it.
 QByteArray WithBmpFileHeader(const QByteArray& dib);
+
+// The width and height a BMP's info header declares (of a 12-byte header, or the
+// magnitudes of a longer one's, held within int), read before anything is decoded.
+QSize BmpDeclaredSize(const QByteArray& b);
 
 // True when a file of fileSize bytes that begins with b (its headers at least) holds
 // all the pixel rows its header declares.

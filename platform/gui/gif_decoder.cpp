@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/gui/picture_bytes.h"
-#include "platform/gui/picture_checks.h"
 
 namespace morvane::gui::loader {
 namespace {
@@ -113,11 +112,12 @@ bool WalkGifLzw(const QByteArray& b, const GifFrame& frame, std::int64_t wanted,
   return true;
 }
 
-// The first picture as Qt's reader finds it, where its reading of the blocks before the
-// picture is the plain one: extensions in whole sub-blocks, a graphic control block of 4
-// bytes (the last one before the picture names the transparent entry, if any) and an
-// application block that is not empty. Nothing for any other file.
-std::optional<GifFrame> FrameAsReaderFindsIt(const QByteArray& b) {
+// The first picture of a GIF: its screen and colour table, the blocks before the
+// picture, each extension read by readExtension (at on its 0x21, moved past the block;
+// false ends the walk with nothing), and the picture's descriptor. Nothing for any other
+// kind of block and for a file that ends before the picture's data.
+template <typename ReadExtension>
+std::optional<GifFrame> FirstFrame(const QByteArray& b, ReadExtension readExtension) {
   if (b.size() < 13) return std::nullopt;
   GifFrame frame;
   frame.screenWidth = Word(b, 6);
@@ -132,19 +132,7 @@ std::optional<GifFrame> FrameAsReaderFindsIt(const QByteArray& b) {
   while (at < b.size()) {
     const auto kind = static_cast<std::uint8_t>(b[at]);
     if (kind == 0x21) {
-      if (at + 2 >= b.size()) return std::nullopt;
-      const auto label = static_cast<std::uint8_t>(b[at + 1]);
-      at += 2;
-      const auto first = static_cast<std::uint8_t>(b[at]);
-      if (label == 0xF9) {
-        if (first != 4 || at + 5 > b.size()) return std::nullopt;
-        frame.transparent =
-            (static_cast<std::uint8_t>(b[at + 1]) & 1) ? static_cast<std::uint8_t>(b[at + 4]) : -1;
-        at += 5;
-      } else if (label == 0xFF && first == 0) {
-        return std::nullopt;  // the reader would take the next byte for the block's data
-      }
-      if (!SkipSubBlocks(b, at)) return std::nullopt;
+      if (!readExtension(at, frame)) return std::nullopt;
     } else if (kind == 0x2C) {
       if (at + 11 > b.size()) return std::nullopt;
       frame.left = Word(b, at + 1);
@@ -168,6 +156,28 @@ std::optional<GifFrame> FrameAsReaderFindsIt(const QByteArray& b) {
     }
   }
   return std::nullopt;
+}
+
+// The first picture as Qt's reader finds it, where its reading of the blocks before the
+// picture is the plain one: extensions in whole sub-blocks, a graphic control block of 4
+// bytes (the last one before the picture names the transparent entry, if any) and an
+// application block that is not empty. Nothing for any other file.
+std::optional<GifFrame> FrameAsReaderFindsIt(const QByteArray& b) {
+  return FirstFrame(b, [&b](qsizetype& at, GifFrame& frame) {
+    if (at + 2 >= b.size()) return false;
+    const auto label = static_cast<std::uint8_t>(b[at + 1]);
+    at += 2;
+    const auto first = static_cast<std::uint8_t>(b[at]);
+    if (label == 0xF9) {
+      if (first != 4 || at + 5 > b.size()) return false;
+      frame.transparent =
+          (static_cast<std::uint8_t>(b[at + 1]) & 1) ? static_cast<std::uint8_t>(b[at + 4]) : -1;
+      at += 5;
+    } else if (label == 0xFF && first == 0) {
+      return false;  // the reader would take the next byte for the block's data
+    }
+    return SkipSubBlocks(b, at);
+  });
 }
 
 // The rows of an interlaced picture in the order they are stored: every 8th from 0,
@@ -292,49 +302,21 @@ bool GifComplete(const QByteArray& b) {
 }
 
 std::optional<GifFrame> FindGifFrame(const QByteArray& b) {
-  if (b.size() < 13) return std::nullopt;
-  GifFrame frame;
-  frame.screenWidth = Word(b, 6);
-  frame.screenHeight = Word(b, 8);
-  qsizetype at = 13;
-  const auto flags = static_cast<std::uint8_t>(b[10]);
-  if (flags & 0x80) {
-    frame.palette = at;
-    frame.paletteSize = 2 << (flags & 7);
-    at += 3 * qsizetype{frame.paletteSize};
-  }
-  while (at < b.size()) {
-    const auto kind = static_cast<std::uint8_t>(b[at]);
-    if (kind == 0x21) {
-      if (at + 1 < b.size() && static_cast<std::uint8_t>(b[at + 1]) == 0xF9 && at + 6 < b.size() &&
-          (static_cast<std::uint8_t>(b[at + 3]) & 1)) {
-        frame.transparent = static_cast<std::uint8_t>(b[at + 6]);
-      }
-      at += 2;
-      if (!SkipSubBlocks(b, at)) return std::nullopt;
-    } else if (kind == 0x2C) {
-      if (at + 11 > b.size()) return std::nullopt;
-      frame.left = Word(b, at + 1);
-      frame.top = Word(b, at + 3);
-      frame.width = Word(b, at + 5);
-      frame.height = Word(b, at + 7);
-      const auto local = static_cast<std::uint8_t>(b[at + 9]);
-      frame.interlaced = (local & 0x40) != 0;
-      at += 10;
-      if (local & 0x80) {
-        frame.palette = at;
-        frame.paletteSize = 2 << (local & 7);
-        at += 3 * qsizetype{frame.paletteSize};
-      }
-      if (at >= b.size()) return std::nullopt;
-      frame.minCodeSize = static_cast<std::uint8_t>(b[at]);
-      frame.data = at + 1;
-      return frame;
-    } else {
-      return std::nullopt;
+  return FirstFrame(b, [&b](qsizetype& at, GifFrame& frame) {
+    if (at + 1 < b.size() && static_cast<std::uint8_t>(b[at + 1]) == 0xF9 && at + 6 < b.size() &&
+        (static_cast<std::uint8_t>(b[at + 3]) & 1)) {
+      frame.transparent = static_cast<std::uint8_t>(b[at + 6]);
     }
-  }
-  return std::nullopt;
+    at += 2;
+    return SkipSubBlocks(b, at);
+  });
+}
+
+QSize GifDeclaredSize(const QByteArray& b) {
+  const auto frame = FindGifFrame(b);
+  if (!frame) return {};
+  return QSize(std::max(frame->screenWidth, frame->left + frame->width),
+               std::max(frame->screenHeight, frame->top + frame->height));
 }
 
 bool GifDataSound(const QByteArray& b) {
@@ -399,7 +381,7 @@ QImage DecodeLargeGif(const QByteArray& b) {
   pixels.setColorTable(colours);
   QImage rgb = pixels.convertToFormat(QImage::Format_RGB32);
   pixels = QImage();
-  const QSize screen = DeclaredPictureSize(b, "gif");
+  const QSize screen = GifDeclaredSize(b);
   if (rgb.isNull() || screen == rgb.size()) return rgb;
   QImage image;
   if (!QImageIOHandler::allocateImage(screen, QImage::Format_RGB32, &image)) return {};

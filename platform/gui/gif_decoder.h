@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 #include <optional>
 
@@ -23,6 +24,10 @@ struct GifFrame {
 };
 
 std::optional<GifFrame> FindGifFrame(const QByteArray& b);
+
+// The size a GIF declares: its logical screen, grown to hold its first picture; empty
+// when no picture is found.
+QSize GifDeclaredSize(const QByteArray& b);
 
 // True when the file holds the whole first picture, up to the end of its data.
 bool GifComplete(const QByteArray& b);

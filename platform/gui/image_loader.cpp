@@ -60,9 +60,9 @@ QString OutOfMemory() { return QStringLiteral("not enough memory for the picture
 
 QString CannotDecode() { return QStringLiteral("the picture cannot be decoded"); }
 
-PictureLoad Failed(const QString& name, const QString& reason) {
-  return {{}, reason, QStringLiteral("Cannot load the image \"%1\": %2.").arg(name, reason)};
-}
+QString Incomplete() { return QStringLiteral("the file is incomplete"); }
+
+QString Damaged() { return QStringLiteral("the image data is damaged"); }
 
 QString FileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -73,36 +73,64 @@ QString TooLarge(int maxSide) {
   return QStringLiteral("the picture is larger than %1 x %1 pixels").arg(maxSide);
 }
 
-// A failure when the path names no regular file or one too large for any picture.
-std::optional<PictureLoad> CheckPictureFile(const std::string& path, const QString& name) {
+// A load that failed: the reason, and the message that names the file.
+template <typename Load>
+Load FailedLoad(const QString& name, const QString& reason) {
+  Load load;
+  load.reason = reason;
+  load.message = QStringLiteral("Cannot load the image \"%1\": %2.").arg(name, reason);
+  return load;
+}
+
+// What a decode hands on before the picture is flattened: the picture as the decoder
+// made it, or, where the caller takes the engine's buffer and the decoder could write
+// into it, that buffer; or why there is none.
+struct Decoded {
+  QImage image;
+  core::RgbImage buffer;
+  QString reason;  // "" on success
+
+  bool Failed() const { return !reason.isEmpty(); }
+};
+
+Decoded Failure(QString reason) { return {{}, {}, std::move(reason)}; }
+Decoded OfImage(QImage image) { return {std::move(image), {}, {}}; }
+Decoded OfBuffer(core::RgbImage buffer) { return {{}, std::move(buffer), {}}; }
+
+// What the caller takes: Qt's picture, or the engine's buffer, which a decoder that can
+// writes straight into, so that no second 32-bit picture stands beside it.
+enum class Into { kPicture, kBuffer };
+
+// Why the path names no picture file: nothing there, no regular file, or one too large
+// for any picture; nothing when it may be read.
+std::optional<QString> WhyNoPictureFile(const std::string& path) {
   struct stat info {};
   if (path.empty() || core::StatPath(path, info) != 0) {
     if (errno == ENOENT || errno == ENOTDIR || path.empty()) {
-      return Failed(name, QStringLiteral("the file does not exist"));
+      return QStringLiteral("the file does not exist");
     }
-    return Failed(name, QString::fromLocal8Bit(std::strerror(errno)));
+    return QString::fromLocal8Bit(std::strerror(errno));
   }
-  if (S_ISDIR(info.st_mode)) return Failed(name, QStringLiteral("it is a folder, not a file"));
-  if (!S_ISREG(info.st_mode)) return Failed(name, QStringLiteral("it is not a regular file"));
+  if (S_ISDIR(info.st_mode)) return QStringLiteral("it is a folder, not a file");
+  if (!S_ISREG(info.st_mode)) return QStringLiteral("it is not a regular file");
   if (info.st_size > kMaxFileBytes) {
-    return Failed(name,
-                  QStringLiteral("the file is larger than any picture of %1 x %1 pixels").arg(kMaxSide));
+    return QStringLiteral("the file is larger than any picture of %1 x %1 pixels").arg(kMaxSide);
   }
   return std::nullopt;
 }
 
-// The file's bytes, once CheckPictureFile has passed; a failure when they cannot be read.
-std::optional<PictureLoad> ReadPictureFile(const std::string& path, const QString& name,
-                                           std::string& bytes) {
+// The file's bytes, once WhyNoPictureFile has found none; nothing when they cannot be
+// read, and then why in *reason.
+std::optional<std::string> ReadPictureBytes(const std::string& path, QString* reason) {
   core::FileContents contents = core::ReadFileBytes(path, static_cast<std::size_t>(kMaxFileBytes));
   if (contents.status != core::FileContents::kOk) {
     const std::string prefix = path + ": ";
-    std::string reason = contents.error;
-    if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-    return Failed(name, QString::fromStdString(reason));
+    std::string why = contents.error;
+    if (why.starts_with(prefix)) why.erase(0, prefix.size());
+    if (reason != nullptr) *reason = QString::fromStdString(why);
+    return std::nullopt;
   }
-  bytes = std::move(contents.bytes);
-  return std::nullopt;
+  return std::move(contents.bytes);
 }
 
 // The file's bytes for the decoder without a copy: one copy of a large file is enough.
@@ -174,18 +202,16 @@ class LibpngErrors {
   int saved_ = -1;
 };
 
-// Decodes through Qt's reader, into direct's memory where the picture is 32-bit and
-// the reader allows; target is then set to that memory. A failure when the reader
-// gives no picture.
-std::optional<PictureLoad> ReadThroughReader(QImageReader& reader, const QString& fileName,
-                                             const PictureLimits& limits, core::RgbImage* direct,
-                                             QImage& image, std::uint32_t*& target) {
+// Decodes through Qt's reader; into the engine's buffer where the caller takes one, the
+// picture is 32-bit and the reader writes into the memory it is given.
+Decoded ReadThroughReader(QImageReader& reader, const PictureLimits& limits, Into into) {
   const QSize size = reader.size();
-  if (direct != nullptr && reader.imageFormat() == QImage::Format_RGB32 && size.width() > 0 &&
+  core::RgbImage buffer;
+  QImage image;
+  if (into == Into::kBuffer && reader.imageFormat() == QImage::Format_RGB32 && size.width() > 0 &&
       size.height() > 0 && size.width() <= limits.maxSide && size.height() <= limits.maxSide) {
-    *direct = core::RgbImage(size.width(), size.height());
-    target = direct->pixels.data();
-    image = QImage(reinterpret_cast<uchar*>(target), size.width(), size.height(),
+    buffer = core::RgbImage(size.width(), size.height());
+    image = QImage(reinterpret_cast<uchar*>(buffer.pixels.data()), size.width(), size.height(),
                    qsizetype{size.width()} * 4, QImage::Format_RGB32);
   }
   if (!reader.read(&image) || image.isNull()) {
@@ -193,147 +219,134 @@ std::optional<PictureLoad> ReadThroughReader(QImageReader& reader, const QString
     if (reason.isEmpty() || reason == QLatin1String("Unknown error")) {
       reason = CannotDecode();
     }
-    if (direct != nullptr) *direct = {};
-    return Failed(fileName, reason);
+    return Failure(reason);
   }
-  const bool inPlace = target != nullptr && image.constBits() == reinterpret_cast<const uchar*>(target) &&
+  const bool inPlace = !buffer.empty() &&
+                       image.constBits() == reinterpret_cast<const uchar*>(buffer.pixels.data()) &&
                        image.format() == QImage::Format_RGB32 && image.size() == size;
-  if (!inPlace) {
-    target = nullptr;
-    if (direct != nullptr) *direct = {};  // the decoder made its own picture: the buffer holds nothing
-  }
-  return std::nullopt;
+  if (inPlace) return OfBuffer(std::move(buffer));
+  // The decoder made its own picture: the buffer, which holds nothing, goes.
+  return OfImage(std::move(image));
 }
 
-// The checks after a decode, and the picture handed on: null with *decodedInto set
-// when it was decoded into direct (target).
-PictureLoad Decoded(QImage image, const std::uint32_t* target, bool complete, const QString& fileName,
-                    const PictureLimits& limits, core::RgbImage* direct, bool* decodedInto) {
-  const auto failed = [&](const QString& reason) {
-    if (direct != nullptr) *direct = {};
-    return Failed(fileName, reason);
-  };
-  if (!complete) return failed(QStringLiteral("the file is incomplete"));
-  if (image.width() > limits.maxSide || image.height() > limits.maxSide) {
-    return failed(TooLarge(limits.maxSide));
+// The checks after a decode: a file cut short, a picture larger than the limits.
+Decoded Checked(Decoded decoded, bool complete, const PictureLimits& limits) {
+  if (!complete) return Failure(Incomplete());
+  const QSize size =
+      decoded.buffer.empty() ? decoded.image.size() : QSize(decoded.buffer.width, decoded.buffer.height);
+  if (size.width() > limits.maxSide || size.height() > limits.maxSide) {
+    return Failure(TooLarge(limits.maxSide));
   }
-  if (target != nullptr) {
-    *decodedInto = true;
-    return {};
-  }
-  return {image, {}, {}};
+  return decoded;
 }
 
 // An SVG, once checked, drawn over white at its own size straight into the memory the
-// picture is handed on in (direct's, when given): one picture's memory, where the
-// reader's transparent picture and its flattened copy would take two.
-PictureLoad DecodeSvg(const QByteArray& bytes, const QString& fileName, const PictureLimits& limits,
-                      core::RgbImage* direct, bool* decodedInto) {
+// picture is handed on in (the engine's buffer, when the caller takes it): one picture's
+// memory, where the reader's transparent picture and its flattened copy would take two.
+Decoded DecodeSvg(const QByteArray& bytes, const PictureLimits& limits, Into into) {
   const SvgText svg = CheckedSvg(bytes, limits);
-  if (!svg.reason.isEmpty()) return Failed(fileName, svg.reason);
+  if (!svg.reason.isEmpty()) return Failure(svg.reason);
   QSvgRenderer renderer;
-  if (!renderer.load(svg.text)) return Failed(fileName, CannotDecode());
+  if (!renderer.load(svg.text)) return Failure(CannotDecode());
   const QSize size = renderer.defaultSize();
-  if (size.isEmpty()) return Failed(fileName, CannotDecode());
+  if (size.isEmpty()) return Failure(CannotDecode());
   if (size.width() > limits.maxSide || size.height() > limits.maxSide) {
-    return Failed(fileName, TooLarge(limits.maxSide));
+    return Failure(TooLarge(limits.maxSide));
   }
   // The pictures it holds stay decoded beside it while it is drawn.
   if (qint64{size.width()} * size.height() + svg.heldPixels > qint64{limits.maxSide} * limits.maxSide) {
-    return Failed(fileName, QStringLiteral("the SVG and the pictures it holds are larger than %1 x %1 "
-                                           "pixels together")
-                                .arg(limits.maxSide));
+    return Failure(QStringLiteral("the SVG and the pictures it holds are larger than %1 x %1 "
+                                  "pixels together")
+                       .arg(limits.maxSide));
   }
-  QImage canvas;
-  if (direct != nullptr) {
-    *direct = core::RgbImage(size.width(), size.height());  // white
-    canvas = QImage(reinterpret_cast<uchar*>(direct->pixels.data()), size.width(), size.height(),
-                    qsizetype{size.width()} * 4, QImage::Format_RGB32);
-  } else {
-    canvas = QImage(size, QImage::Format_RGB32);
-    if (canvas.isNull()) return Failed(fileName, OutOfMemory());
-    canvas.fill(0xffffffffu);
+  const auto draw = [&renderer](QImage& canvas) {
+    QPainter painter(&canvas);
+    renderer.render(&painter);
+    painter.end();
+  };
+  if (into == Into::kBuffer) {
+    core::RgbImage buffer(size.width(), size.height());  // white
+    QImage canvas(reinterpret_cast<uchar*>(buffer.pixels.data()), size.width(), size.height(),
+                  qsizetype{size.width()} * 4, QImage::Format_RGB32);
+    draw(canvas);
+    return OfBuffer(std::move(buffer));
   }
-  QPainter painter(&canvas);
-  renderer.render(&painter);
-  painter.end();
-  if (direct != nullptr) {
-    *decodedInto = true;
-    return {};
-  }
-  return {canvas, {}, {}};
+  QImage canvas(size, QImage::Format_RGB32);
+  if (canvas.isNull()) return Failure(OutOfMemory());
+  canvas.fill(0xffffffffu);
+  draw(canvas);
+  return OfImage(std::move(canvas));
 }
 
 // The decoding that LoadPictureData and LoadRgbPicture share; the picture comes as
-// decoded, not yet flattened. With direct, a 32-bit picture is decoded straight into
-// direct's memory where the decoder allows; then *decodedInto is set and the image
-// returned is null. On failure direct is empty.
-PictureLoad DecodePictureData(QByteArray bytes, const QString& fileName,
-                              const MetafileConverters& converters, const PictureLimits& limits,
-                              core::RgbImage* direct, bool* decodedInto) {
+// decoded, not yet flattened.
+Decoded DecodePictureData(QByteArray bytes, const MetafileConverters& converters,
+                          const PictureLimits& limits, Into into) {
   PrepareDecoding();
-  if (direct != nullptr) *direct = {};
-  if (bytes.isEmpty()) return Failed(fileName, QStringLiteral("the file is empty"));
+  if (bytes.isEmpty()) return Failure(QStringLiteral("the file is empty"));
 
   // The content alone chooses the reader, as it tells the save guard a picture.
   const core::PictureFormat kind = SniffedFormat(bytes);
   if (kind == core::PictureFormat::kEmf || kind == core::PictureFormat::kWmf) {
     Converted converted = ConvertMetafile(bytes, kind == core::PictureFormat::kEmf, converters, limits);
-    if (converted.image.isNull()) return Failed(fileName, converted.reason);
-    return {converted.image, {}, {}};
+    if (converted.image.isNull()) return Failure(converted.reason);
+    return OfImage(std::move(converted.image));
   }
   if (kind == core::PictureFormat::kSvg || kind == core::PictureFormat::kSvgz)
-    return DecodeSvg(bytes, fileName, limits, direct, decodedInto);
+    return DecodeSvg(bytes, limits, into);
   // Pictures the guard knows and no reader here takes are refused as text is.
-  if (!core::IsReadFormat(kind)) return Failed(fileName, QStringLiteral("Unsupported image format"));
+  if (!core::IsReadFormat(kind)) return Failure(QStringLiteral("Unsupported image format"));
 
   if (kind == core::PictureFormat::kDib) bytes = WithBmpFileHeader(bytes);
   const QByteArray format = ReaderFormat(kind);
+  const FamilyChecks checks = ChecksOf(kind);
   std::optional<LibpngErrors> libpng;
   if (format == "png") libpng.emplace();
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, format);
   reader.setAutoDetectImageFormat(false);
-  const QSize declared = DeclaredPictureSize(bytes, format);
+  const QSize declared = checks.DeclaredSize(bytes, format);
   if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {
-    return Failed(fileName, TooLarge(limits.maxSide));
+    return Failure(TooLarge(limits.maxSide));
   }
-  const QString damaged = QStringLiteral("the image data is damaged");
-  const bool complete = Complete(bytes, format);
+  const bool complete = checks.Complete(bytes);
   // Cut short, an XBM would be read as a whole white picture first.
-  if (!complete && format == "xbm") return Failed(fileName, QStringLiteral("the file is incomplete"));
+  if (!complete && format == "xbm") return Failure(Incomplete());
   const bool largeGif =
       format == "gif" && qint64{declared.width()} * declared.height() > limits.gifReaderMaxPixels;
   // Into the buffer, a GIF is decoded here as the reader would decode it, where it can
   // be: the reader's own picture and the copy of it would stand side by side. Its data
   // is checked as it is decoded.
-  if (direct != nullptr && complete && format == "gif" && !largeGif) {
-    switch (DecodeGifAsReader(bytes, *direct)) {
-      case GifAsReader::kDecoded: *decodedInto = true; return {};
-      case GifAsReader::kDamaged: return Failed(fileName, damaged);
+  if (into == Into::kBuffer && complete && format == "gif" && !largeGif) {
+    core::RgbImage gif;
+    switch (DecodeGifAsReader(bytes, gif)) {
+      case GifAsReader::kDecoded: return OfBuffer(std::move(gif));
+      case GifAsReader::kDamaged: return Failure(Damaged());
       case GifAsReader::kNotDecoded: break;
     }
   }
-  if (complete && !DataSound(bytes, format)) return Failed(fileName, damaged);
-  QImage image;
-  std::uint32_t* target = nullptr;
+  if (complete && !checks.DataSound(bytes)) return Failure(Damaged());
+  Decoded decoded;
   if (largeGif) {
-    image = DecodeLargeGif(bytes);
-    if (image.isNull()) return Failed(fileName, damaged);
+    QImage image = DecodeLargeGif(bytes);
+    if (image.isNull()) return Failure(Damaged());
+    decoded = OfImage(std::move(image));
   } else if (format == "bmp" && IsRunLengthBmp(bytes)) {
     // Left in its palette: it is flattened a band at a time like any other.
     RunLengthPicture runs = DecodeRunLengthBmp(bytes);
-    if (runs.damaged) return Failed(fileName, damaged);
-    if (runs.image.isNull()) return Failed(fileName, OutOfMemory());
-    image = std::move(runs.image);
-  } else if (std::optional<PictureLoad> failure =
-                 ReadThroughReader(reader, fileName, limits, direct, image, target)) {
-    const std::optional<QString> libpngReason = libpng ? libpng->Reason() : std::nullopt;
-    return libpngReason ? Failed(fileName, *libpngReason) : *std::move(failure);
+    if (runs.damaged) return Failure(Damaged());
+    if (runs.image.isNull()) return Failure(OutOfMemory());
+    decoded = OfImage(std::move(runs.image));
+  } else {
+    decoded = ReadThroughReader(reader, limits, into);
+    if (decoded.Failed()) {
+      const std::optional<QString> libpngReason = libpng ? libpng->Reason() : std::nullopt;
+      return libpngReason ? Failure(*libpngReason) : decoded;
+    }
   }
   libpng.reset();
-  return Decoded(std::move(image), target, complete, fileName, limits, direct, decodedInto);
+  return Checked(std::move(decoded), complete, limits);
 }
 
 // How much of a file is read first to tell whether it is streamed: far more than the
@@ -344,8 +357,7 @@ constexpr qint64 kHeadBytes = 64 * 1024;
 // that no copy of the file stands beside the picture. The same checks come first as
 // for the file's bytes in memory, from its headers and its size. Nothing (nullopt)
 // when the file is no such BMP or no larger than its head: it is then read whole.
-std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QString& fileName,
-                                             core::RgbImage* direct, bool* decodedInto) {
+std::optional<Decoded> DecodeStreamedBmp(const std::string& path, Into into) {
   const int fd = core::OpenPath(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;  // the whole read tells why
   QFile file;
@@ -364,65 +376,65 @@ std::optional<PictureLoad> DecodeStreamedBmp(const std::string& path, const QStr
     return std::nullopt;
   }
   PrepareDecoding();
-  if (direct != nullptr) *direct = {};
   QImageReader reader(&file, "bmp");
   reader.setAutoDetectImageFormat(false);
   const PictureLimits limits;
-  const QSize declared = DeclaredPictureSize(head, "bmp");
+  const QSize declared = BmpDeclaredSize(head);
   if (declared.width() > limits.maxSide || declared.height() > limits.maxSide) {
-    return Failed(fileName, TooLarge(limits.maxSide));
+    return Failure(TooLarge(limits.maxSide));
   }
   const qint64 size = info.st_size;
   // The common BMP is read here, each pixel written once, where Qt's reader would be
   // handed a buffer filled white first and write it again pixel by pixel.
-  if (direct != nullptr) {
+  if (into == Into::kBuffer) {
     if (const std::optional<PlainBmpRows> rows = FindPlainBmpRows(head, size, limits.maxSide)) {
-      if (!ReadPlainBmpRows(file.handle(), *rows, *direct)) {
-        return Failed(fileName, QStringLiteral("the file is incomplete"));
-      }
-      *decodedInto = true;
-      return PictureLoad{};
+      core::RgbImage buffer;
+      if (!ReadPlainBmpRows(file.handle(), *rows, buffer)) return Failure(Incomplete());
+      return OfBuffer(std::move(buffer));
     }
   }
   bool complete = BmpComplete(head, size);
-  QImage image;
-  std::uint32_t* target = nullptr;
-  if (std::optional<PictureLoad> failure = ReadThroughReader(reader, fileName, limits, direct, image, target)) {
-    return *std::move(failure);
-  }
+  Decoded decoded = ReadThroughReader(reader, limits, into);
+  if (decoded.Failed()) return decoded;
   // A file cut shorter while it was read has left rows out.
   if (::fstat(fd, &info) != 0 || info.st_size < size) complete = false;
-  return Decoded(std::move(image), target, complete, fileName, limits, direct, decodedInto);
+  return Checked(std::move(decoded), complete, limits);
 }
 
 // A file's picture, decoded as DecodePictureData decodes it.
-PictureLoad DecodePictureFile(const std::string& path, const QString& name,
-                              const MetafileConverters& converters, core::RgbImage* direct,
-                              bool* decodedInto) {
-  if (std::optional<PictureLoad> failure = CheckPictureFile(path, name)) return *std::move(failure);
-  if (std::optional<PictureLoad> streamed = DecodeStreamedBmp(path, name, direct, decodedInto)) {
-    return *std::move(streamed);
-  }
-  std::string bytes;
-  if (std::optional<PictureLoad> failure = ReadPictureFile(path, name, bytes))
-    return *std::move(failure);
+Decoded DecodePictureFile(const std::string& path, const MetafileConverters& converters, Into into) {
+  if (const std::optional<QString> why = WhyNoPictureFile(path)) return Failure(*why);
+  if (std::optional<Decoded> streamed = DecodeStreamedBmp(path, into)) return *std::move(streamed);
+  QString unreadable;
+  const std::optional<std::string> bytes = ReadPictureBytes(path, &unreadable);
+  if (!bytes) return Failure(unreadable);
   // The bytes go before the caller flattens the picture.
-  return DecodePictureData(Unowned(bytes), name, converters, {}, direct, decodedInto);
+  return DecodePictureData(Unowned(*bytes), converters, {}, into);
 }
 
 // A decoded picture as the picture boxes take it: transparent parts over white.
-PictureLoad Flattened(PictureLoad load, const QString& fileName) {
-  if (!load.ok()) return load;
-  load.image = FlattenOverWhite(std::move(load.image));
-  if (load.image.isNull()) return Failed(fileName, OutOfMemory());
-  return load;
+PictureLoad AsPicture(Decoded decoded, const QString& fileName) {
+  if (decoded.Failed()) return FailedLoad<PictureLoad>(fileName, decoded.reason);
+  QImage image = FlattenOverWhite(std::move(decoded.image));
+  if (image.isNull()) return FailedLoad<PictureLoad>(fileName, OutOfMemory());
+  return {std::move(image), {}, {}};
+}
+
+// A decoded picture as the engine's buffer: as decoded into it, or flattened into it a
+// band at a time.
+RgbPictureLoad AsBuffer(Decoded decoded, const QString& fileName) {
+  if (decoded.Failed()) return FailedLoad<RgbPictureLoad>(fileName, decoded.reason);
+  if (!decoded.buffer.empty()) return {std::move(decoded.buffer), {}, {}};
+  core::RgbImage image = ToRgbImage(decoded.image);
+  decoded.image = QImage();
+  if (image.empty()) return FailedLoad<RgbPictureLoad>(fileName, OutOfMemory());
+  return {std::move(image), {}, {}};
 }
 
 }  // namespace
 
 PictureLoad LoadPicture(const std::string& path, const MetafileConverters& converters) {
-  const QString name = FileNameOf(path);
-  return Flattened(DecodePictureFile(path, name, converters, nullptr, nullptr), name);
+  return AsPicture(DecodePictureFile(path, converters, Into::kPicture), FileNameOf(path));
 }
 
 PictureLoad LoadPicture(const QString& path, const MetafileConverters& converters) {
@@ -431,26 +443,15 @@ PictureLoad LoadPicture(const QString& path, const MetafileConverters& converter
 
 PictureLoad LoadPictureData(QByteArray bytes, const QString& fileName,
                             const MetafileConverters& converters, const PictureLimits& limits) {
-  return Flattened(DecodePictureData(std::move(bytes), fileName, converters, limits, nullptr, nullptr),
-                   fileName);
+  return AsPicture(DecodePictureData(std::move(bytes), converters, limits, Into::kPicture), fileName);
 }
 
-PictureLoad LoadRgbPicture(const std::string& path, core::RgbImage& image,
-                           const MetafileConverters& converters) {
-  image = {};
-  const QString name = FileNameOf(path);
-  bool decodedInto = false;
-  PictureLoad load = DecodePictureFile(path, name, converters, &image, &decodedInto);
-  if (decodedInto || !load.ok()) return load;
-  image = ToRgbImage(load.image);
-  load.image = QImage();
-  if (image.empty()) return Failed(name, OutOfMemory());
-  return load;
+RgbPictureLoad LoadRgbPicture(const std::string& path, const MetafileConverters& converters) {
+  return AsBuffer(DecodePictureFile(path, converters, Into::kBuffer), FileNameOf(path));
 }
 
-PictureLoad LoadRgbPicture(const QString& path, core::RgbImage& image,
-                           const MetafileConverters& converters) {
-  return LoadRgbPicture(NativePath(path), image, converters);
+RgbPictureLoad LoadRgbPicture(const QString& path, const MetafileConverters& converters) {
+  return LoadRgbPicture(NativePath(path), converters);
 }
 
 core::RgbImage ToRgbImage(const QImage& image) {

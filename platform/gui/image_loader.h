@@ -22,6 +22,17 @@ struct PictureLoad {
   bool ok() const { return !image.isNull(); }
 };
 
+// What a load into the engine's buffer gives: the picture as 0xffRRGGBB rows (transparent
+// parts flattened over white) or, when the file cannot be read, an empty buffer with the
+// reason and the message as PictureLoad gives them.
+struct RgbPictureLoad {
+  core::RgbImage image;
+  QString reason;
+  QString message;
+
+  bool ok() const { return !image.empty(); }
+};
+
 // Where the metafile converters are found and how long one may run. Tests point the
 // programs elsewhere to see a missing tool or a converter that hangs.
 struct MetafileConverters {
@@ -56,19 +67,16 @@ struct PictureLimits {
 PictureLoad LoadPicture(const std::string& path, const MetafileConverters& converters = {});
 PictureLoad LoadPicture(const QString& path, const MetafileConverters& converters = {});
 
-// The same for a file's bytes already read; fileName gives the extension and the name
-// in the message.
+// The same for a file's bytes already read; fileName names the file in the message.
 PictureLoad LoadPictureData(QByteArray bytes, const QString& fileName,
                             const MetafileConverters& converters = {}, const PictureLimits& limits = {});
 
 // LoadPicture into the engine's plain buffer, without a second 32-bit copy of a large
-// picture: a 32-bit one is decoded straight into the buffer where the decoder allows,
-// any other is flattened band by band. On failure the buffer is empty and the load
-// carries the reason; its image is null either way.
-PictureLoad LoadRgbPicture(const std::string& path, core::RgbImage& image,
-                           const MetafileConverters& converters = {});
-PictureLoad LoadRgbPicture(const QString& path, core::RgbImage& image,
-                           const MetafileConverters& converters = {});
+// picture: a 32-bit one is decoded straight into the buffer where the decoder allows
+// (a plain BMP read row by row from its file, a GIF decoded as Qt's reader decodes it,
+// an SVG drawn into it), any other is flattened band by band.
+RgbPictureLoad LoadRgbPicture(const std::string& path, const MetafileConverters& converters = {});
+RgbPictureLoad LoadRgbPicture(const QString& path, const MetafileConverters& converters = {});
 
 // The picture as the engine's plain buffer (0xffRRGGBB rows).
 core::RgbImage ToRgbImage(const QImage& image);

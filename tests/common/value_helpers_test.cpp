@@ -129,6 +129,28 @@ TEST(ValueHelpersTest, InRangeIncludesTheBounds) {
   EXPECT_TRUE(InRange(2.5, 2.0, 3.0));
 }
 
+TEST(ValueHelpersTest, PercentOfRoundsToTheNearestHalvesToEven) {
+  const struct {
+    const char* label;
+    std::int64_t part, whole;
+    int percent;
+  } rows[] = {
+      {"none of it", 0, 7, 0},
+      {"all of it", 7, 7, 100},
+      {"a third rounds down", 1, 3, 33},
+      {"two thirds round up", 2, 3, 67},
+      {"a half percent rounds to even below", 1, 200, 0},
+      {"one and a half percent rounds to even above", 3, 200, 2},
+      {"no whole", 5, 0, 0},
+      {"a whole below zero", 5, -3, 0},
+      {"wholes past 32 bits", std::int64_t{1} << 40, std::int64_t{1} << 41, 50},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(PercentOf(row.part, row.whole), row.percent);
+  }
+}
+
 TEST(ValueHelpersTest, ElapsedTimeText) {
   struct Case {
     std::int64_t later, earlier;

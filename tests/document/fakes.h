@@ -55,18 +55,19 @@ class FakeFiles : public FileSystem {
     auto it = files.find(Followed(path));
     return it == files.end() ? std::string() : it->second.substr(0, count);
   }
-  bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string& error) override {
+  bool WriteFileAtomic(const std::string& path, std::string_view bytes,
+                       std::string* error = nullptr) override {
     if (unwritable.count(path)) {
-      error = "Permission denied";
+      if (error != nullptr) *error = "Permission denied";
       return false;
     }
     ++writes;
     files[Followed(path)] = std::string(bytes);
     return true;
   }
-  bool CanReplace(const std::string& path, std::string& error) const override {
+  bool CanReplace(const std::string& path, std::string* error = nullptr) const override {
     if (refused.count(path) == 0) return true;
-    error = path + " is not a regular file";
+    if (error != nullptr) *error = path + " is not a regular file";
     return false;
   }
   bool IsLink(const std::string& path) const override { return links.count(path) > 0; }
@@ -94,16 +95,16 @@ class FakeImages : public ImageSource {
   std::vector<std::string> loaded;
   std::function<void()> whileLoading;
 
-  bool LoadPicture(const std::string& path, core::RgbImage& image, std::string& message) override {
+  std::optional<core::RgbImage> LoadPicture(const std::string& path,
+                                            std::string* message = nullptr) override {
     loaded.push_back(path);
     if (whileLoading) whileLoading();
     auto it = sizes.find(path);
     if (it == sizes.end()) {
-      message = "Cannot load the image \"" + path + "\": unsupported format.";
-      return false;
+      if (message != nullptr) *message = "Cannot load the image \"" + path + "\": unsupported format.";
+      return std::nullopt;
     }
-    image = core::RgbImage(it->second.first, it->second.second);
-    return true;
+    return core::RgbImage(it->second.first, it->second.second);
   }
 };
 

@@ -441,5 +441,67 @@ TEST(ReadMapTextTest, FirstHrefOfAnyArea) {
   EXPECT_EQ(none.firstHref, std::nullopt);
 }
 
+// The areas become contours in the order of their numbers; an area without one takes
+// the lowest number none holds.
+TEST(ReadingOrderTest, NumbersGiveTheDocumentsOrderBack) {
+  const std::optional<std::int32_t> none;
+  const struct {
+    const char* label;
+    std::vector<std::optional<std::int32_t>> numbers;
+    std::vector<std::size_t> order;
+  } rows[] = {
+      {"numbers in order", {0, 1, 2}, {0, 1, 2}},
+      {"inner contours listed first", {2, 0, 1}, {1, 2, 0}},
+      {"no numbers keep the file's order", {none, none, none}, {0, 1, 2}},
+      {"an own link takes the lowest free number", {none, 0, 2}, {1, 0, 2}},
+      {"free numbers skip those held", {none, 1, none}, {0, 1, 2}},
+      {"equal numbers keep the file's order", {1, 1, 0}, {2, 0, 1}},
+      {"numbers need not start at 0", {none, 7, 3}, {0, 2, 1}},
+      {"no areas", {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(ReadingOrder(row.numbers), row.order);
+  }
+}
+
+// The writer lists a contour inside another first and keeps each one's number, title,
+// link and attributes; contours with links of their own carry their numbers only where
+// the reader would not find the document's order without them.
+TEST(MapAreaLinesTest, InnerContoursFirstWithTheirOwnParts) {
+  const auto points = [](std::vector<ContourPoint> elements) {
+    engine::ContourPoints all = engine::EmptyContourPoints();
+    all.insert(all.end(), elements.begin(), elements.end());
+    return all;
+  };
+  const engine::ContourPoints outerThenInner =
+      points({{0, 0}, {10, 0}, {10, 10}, {0, 10}, engine::Separator(1), {2, 2}, {4, 2}, {4, 4}, {2, 4}});
+  const std::string outerArea = "shape='polygon' coords='0,0,10,0,10,10,0,10'>";
+  const std::string innerArea = "shape='polygon' coords='2,2,4,2,4,4,2,4'>";
+  const struct {
+    const char* label;
+    std::vector<engine::ContourTitle> titles;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"numbers and titles, inner first",
+       {{"0", "Wall"}, {"1", "R&D"}},
+       {"<area href='#1' alt='R&#38;D' " + innerArea, "<area href='#0' alt='Wall' " + outerArea}},
+      {"an outer link of its own reads back by the free number",
+       {{"0", "", false, "a.html"}, {"1"}},
+       {"<area href='#1' alt='' " + innerArea, "<area href='a.html' alt='' " + outerArea}},
+      {"two links of their own carry their numbers",
+       {{"0", "", false, "a.html"}, {"1", "", false, "b.html"}},
+       {"<area href='b.html' data-contour='1' alt='' " + innerArea,
+        "<area href='a.html' data-contour='0' alt='' " + outerArea}},
+      {"kept attributes go before the shape",
+       {{"0"}, {"1", "", false, "", {{"target", "_top"}}}},
+       {"<area href='#1' alt='' target='_top' " + innerArea, "<area href='#0' alt='' " + outerArea}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(MapAreaLines(outerThenInner, "0", row.titles, {}, kAreaTemplate), row.lines);
+  }
+}
+
 }  // namespace
 }  // namespace morvane::document

@@ -286,25 +286,21 @@ bool DrawnByQt(const std::string& path) {
 }
 
 // The picture through the program's loader: 0xffRRGGBB, transparency over white.
-std::optional<morvane::core::RgbImage> LoadImage(const std::string& path, std::string& error) {
-  morvane::core::RgbImage image;
-  const morvane::gui::PictureLoad load = morvane::gui::LoadRgbPicture(path, image);
-  if (image.empty()) {
-    error = "cannot read image '" + path + "': " + load.reason.toStdString();
+std::optional<morvane::core::RgbImage> LoadImage(const std::string& path, std::string* error) {
+  morvane::gui::RgbPictureLoad load = morvane::gui::LoadRgbPicture(path);
+  if (!load.ok()) {
+    if (error != nullptr) *error = "cannot read image '" + path + "': " + load.reason.toStdString();
     return std::nullopt;
   }
-  return image;
+  return std::move(load.image);
 }
 
 // The pictures of the program, for the document.
 class Pictures : public morvane::document::ImageSource {
  public:
-  bool LoadPicture(const std::string& path, morvane::core::RgbImage& image,
-                   std::string& message) override {
-    std::optional<morvane::core::RgbImage> loaded = LoadImage(path, message);
-    if (!loaded) return false;
-    image = std::move(*loaded);
-    return true;
+  std::optional<morvane::core::RgbImage> LoadPicture(const std::string& path,
+                                                     std::string* message = nullptr) override {
+    return LoadImage(path, message);
   }
 };
 
@@ -526,7 +522,7 @@ int main(int argc, char** argv) {
   if (options.command == Options::Command::Read) return ReadMap(options);
   if (options.command == Options::Command::Batch) return Batch(options);
   std::string error;
-  std::optional<morvane::core::RgbImage> image = LoadImage(options.image, error);
+  std::optional<morvane::core::RgbImage> image = LoadImage(options.image, &error);
   if (!image) {
     std::cerr << "morvane-trace: " << error << "\n";
     return kBadInput;

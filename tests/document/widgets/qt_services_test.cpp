@@ -88,13 +88,15 @@ TEST(QtImageSourceTest, LoadsOrNamesTheFile) {
   junk.write("junk");
   junk.close();
   QtImageSource source;
-  core::RgbImage rgb;
   std::string message;
-  ASSERT_TRUE(source.LoadPicture(dir.filePath("p.bmp").toStdString(), rgb, message));
-  EXPECT_EQ(rgb.width, 5);
-  EXPECT_EQ(rgb.at(4, 1), 0xff336699u);
-  EXPECT_FALSE(source.LoadPicture(dir.filePath("junk.gif").toStdString(), rgb, message));
+  const std::optional<core::RgbImage> rgb =
+      source.LoadPicture(dir.filePath("p.bmp").toStdString(), &message);
+  ASSERT_TRUE(rgb) << message;
+  EXPECT_EQ(rgb->width, 5);
+  EXPECT_EQ(rgb->at(4, 1), 0xff336699u);
+  EXPECT_FALSE(source.LoadPicture(dir.filePath("junk.gif").toStdString(), &message));
   EXPECT_NE(message.find("junk.gif"), std::string::npos);
+  EXPECT_FALSE(source.LoadPicture(dir.filePath("junk.gif").toStdString())) << "without a message too";
 }
 
 // A gzip file of the bytes, stored without compression: what an .svgz is.
@@ -172,10 +174,10 @@ TEST(QtImageSourceTest, EveryImagePatternIsAPictureItReads) {
       const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
       ASSERT_TRUE(morvane::testing::WriteFile(QString::fromStdString(path), file->second.first));
       EXPECT_TRUE(MatchesPatterns(path, kImagePatterns)) << name;
-      core::RgbImage rgb;
       std::string message;
-      ASSERT_TRUE(source.LoadPicture(path, rgb, message)) << message;
-      EXPECT_EQ(QSize(rgb.width, rgb.height), file->second.second) << name;
+      const std::optional<core::RgbImage> rgb = source.LoadPicture(path, &message);
+      ASSERT_TRUE(rgb) << message;
+      EXPECT_EQ(QSize(rgb->width, rgb->height), file->second.second) << name;
     }
     ++checked;
   }

@@ -830,9 +830,9 @@ TEST_F(ImageLoaderTest, LoadsIntoTheBufferAsThePictureCopied) {
   for (const Case& c : cases) {
     const QString path = c.bytes.isNull() ? dir_.filePath(c.name) : Put(c.name, c.bytes);
     const PictureLoad load = LoadPicture(path);
-    core::RgbImage direct(2, 2);
-    const PictureLoad into = LoadRgbPicture(path, direct);
-    EXPECT_TRUE(into.image.isNull()) << c.name;
+    const RgbPictureLoad into = LoadRgbPicture(path);
+    const core::RgbImage& direct = into.image;
+    EXPECT_EQ(into.ok(), load.ok()) << c.name;
     EXPECT_EQ(into.reason, load.reason) << c.name;
     EXPECT_EQ(into.message, load.message) << c.name;
     const core::RgbImage copied = ToRgbImage(load.image);
@@ -926,10 +926,10 @@ TEST_F(ImageLoaderTest, LargeBmpFilesLoadAsTheirBytes) {
     EXPECT_EQ(fromFile.reason, fromBytes.reason);
     EXPECT_EQ(fromFile.message, fromBytes.message);
     EXPECT_EQ(fromFile.image, fromBytes.image);
-    core::RgbImage direct(2, 2);
-    const PictureLoad into = LoadRgbPicture(path, direct);
+    const RgbPictureLoad into = LoadRgbPicture(path);
+    const core::RgbImage& direct = into.image;
     EXPECT_EQ(into.reason, c.reason);
-    EXPECT_TRUE(into.image.isNull());
+    EXPECT_EQ(into.ok(), fromFile.ok());
     const core::RgbImage copied = ToRgbImage(fromBytes.image);
     EXPECT_EQ(direct.width, copied.width);
     EXPECT_EQ(direct.height, copied.height);
@@ -1006,9 +1006,9 @@ TEST_F(ImageLoaderTest, AnXbmCutShortIsRefusedBeforeItIsRead) {
 // picture Qt's reader gives, flattened over white and copied. Failures alike, too.
 void ExpectBufferAsThePictureCopied(const QString& path) {
   const PictureLoad load = LoadPicture(path);
-  core::RgbImage direct(2, 2);
-  const PictureLoad into = LoadRgbPicture(path, direct);
-  EXPECT_TRUE(into.image.isNull());
+  const RgbPictureLoad into = LoadRgbPicture(path);
+  const core::RgbImage& direct = into.image;
+  EXPECT_EQ(into.ok(), load.ok());
   EXPECT_EQ(into.reason, load.reason) << load.message.toStdString();
   EXPECT_EQ(into.message, load.message);
   const core::RgbImage copied = ToRgbImage(load.image);
@@ -1397,9 +1397,9 @@ TEST_F(ImageLoaderTest, AGifIntoTheBufferTakesOnePicturesMemory) {
   const QString gif = Put("large.gif", MakeUniformGif(4096, 4096));
   constexpr long kPictureKb = 4096L * 4096 * 4 / 1024;
   const long mark = testing::MarkPeak();
-  core::RgbImage buffer;
-  const PictureLoad load = LoadRgbPicture(gif, buffer);
+  const RgbPictureLoad load = LoadRgbPicture(gif);
   const long peak = testing::PeakSinceMarkKb(mark);
+  const core::RgbImage& buffer = load.image;
   ASSERT_TRUE(load.reason.isEmpty()) << load.message.toStdString();
   ASSERT_EQ(buffer.width, 4096);
   EXPECT_EQ(buffer.at(4095, 4095), kWhite);

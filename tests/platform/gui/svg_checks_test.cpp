@@ -222,14 +222,15 @@ TEST_F(SvgTest, AnSvgThatNamesAnotherFileIsRefused) {
     const QString svgz = Put("pic.svgz", Gzipped(row.svg));
     FifoWatch watch(fifo_);
     const PictureLoad load = LoadPicture(svg);
-    core::RgbImage buffer;
-    const PictureLoad into = LoadRgbPicture(svg, buffer);
+    const RgbPictureLoad into = LoadRgbPicture(svg);
+    const core::RgbImage& buffer = into.image;
     const PictureLoad packed = LoadPicture(svgz);
     EXPECT_FALSE(watch.Opened()) << "the pipe was opened";
     EXPECT_FALSE(load.ok());
     EXPECT_EQ(load.reason, row.reason);
     EXPECT_EQ(load.message, "Cannot load the image \"pic.svg\": " + row.reason + ".");
     EXPECT_EQ(into.reason, row.reason);
+    EXPECT_FALSE(into.ok());
     EXPECT_TRUE(buffer.empty());
     EXPECT_EQ(packed.reason, row.reason);
   }
@@ -297,12 +298,13 @@ rr......
     const QString svg = Put("pic.svg", row.svg.toUtf8());
     FifoWatch watch(fifo_);
     const PictureLoad load = LoadPicture(svg);
-    core::RgbImage buffer;
-    const PictureLoad into = LoadRgbPicture(svg, buffer);
+    const RgbPictureLoad into = LoadRgbPicture(svg);
+    const core::RgbImage& buffer = into.image;
     EXPECT_FALSE(watch.Opened()) << "the pipe was opened";
     ASSERT_TRUE(load.ok()) << load.message.toStdString();
     EXPECT_EQ(Rows(load.image), PictureRows(row.rows));
     EXPECT_TRUE(into.reason.isEmpty()) << into.message.toStdString();
+    EXPECT_TRUE(into.ok());
     EXPECT_EQ(buffer.pixels, ToRgbImage(load.image).pixels);
   }
 }
@@ -537,9 +539,9 @@ TEST_F(SvgTest, TheLargestSvgTakesOnePicturesMemory) {
     const long mark = testing::MarkPeak();
     long peak = 0;
     if (intoBuffer) {
-      core::RgbImage buffer;
-      const PictureLoad load = LoadRgbPicture(svg, buffer);
+      const RgbPictureLoad load = LoadRgbPicture(svg);
       peak = testing::PeakSinceMarkKb(mark);
+      const core::RgbImage& buffer = load.image;
       ASSERT_TRUE(load.reason.isEmpty()) << load.message.toStdString();
       ASSERT_EQ(buffer.width, 16384);
       ASSERT_EQ(buffer.height, 16384);
