@@ -258,8 +258,7 @@ void ResizeContours(ContourSet& contours, double factor) {
 bool SetContourTitle(ContourSet& contours, std::int32_t index, std::string_view title) {
   if (index < 0 || static_cast<std::size_t>(index) >= contours.titles.size()) return false;
   engine::ContourTitle& t = contours.titles[At(index)];
-  t.title = std::string(title);
-  t.titled = true;
+  t.LetTitle(std::string(title));
   return true;
 }
 

@@ -158,7 +158,7 @@ class TitlesStrip::Entries final : public QAbstractListModel {
       case Qt::EditRole: return QString::fromStdString(engine::TitleEntry(t));
       // The title and the heading ride with each entry: a link of a contour's own may
       // hold the two blanks that part them in the entry's text.
-      case kTitleRole: return QString::fromStdString(t.title);
+      case kTitleRole: return QString::fromStdString(t.Title());
       case kHeadingRole: return QString::fromStdString("#" + t.number);
       default: return {};
     }

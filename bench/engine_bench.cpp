@@ -1,12 +1,16 @@
 // The engine on generated images. Run on demand:
 //   build/release/bin/morvane_bench [--benchmark_filter=...]
 //   build/release/bin/morvane_bench --growth | --connected [FAMILY] | --fingerprints
-//   build/release/bin/morvane_bench --write-image FAMILY SIZE FILE  (an image for morvane-trace)
+//   build/release/bin/morvane_bench --create-peak FAMILY SIZE  (one Create and the peak memory)
+//   build/release/bin/morvane_bench --write-image FAMILY SIZE FILE  (an image for morvane-trace,
+//     in the format the name ends in: .bmp, .png, .jpg, .gif)
 // "per_MP" is the time per megapixel, so growth with the image size shows.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QString>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +23,7 @@
 
 #include "bench/photo_jpeg.h"
 #include "tests/support/generated_images.h"
+#include "tests/support/picture_files.h"
 #include "engine/contour_engine.h"
 #include "engine/silent_roles.h"
 
@@ -318,14 +323,43 @@ void PrintFingerprints() {
   }
 }
 
-// Writes a family's image in the format its file name says, for the command-line tool.
+// Writes a family's image in the format its file name says, for the command-line tool;
+// a GIF as the tests write one, since Qt writes none.
 bool WriteImage(const RgbImage& image, const char* path) {
+  const std::string name = path;
+  if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".gif") == 0) {
+    const QByteArray gif = morvane::testing::GifOfPicture(image.width, image.height, image.pixels);
+    return !gif.isEmpty() && morvane::testing::WriteFile(QString::fromLocal8Bit(path), gif);
+  }
   QImage out(image.width, image.height, QImage::Format_RGB32);
   for (int y = 0; y < image.height; ++y) {
     std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(y) * image.width, image.width,
                 reinterpret_cast<std::uint32_t*>(out.scanLine(y)));
   }
   return out.save(QString::fromLocal8Bit(path));
+}
+
+// One Create of a family's image at a size, in this process, and the process's peak
+// memory: the picture, the mask and what the run holds, the contour set it gives
+// (points, titles, nesting) included, as the window holds it after a run.
+int PrintCreatePeak(const std::string& name, int size) {
+  for (const Family& family : Families()) {
+    if (family.name != name) continue;
+    const RgbImage image = family.make(size);
+    Rig rig(&image);
+    rig.engine.Connected = family.connected;
+    const auto started = std::chrono::steady_clock::now();
+    rig.Create();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - started;
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("%s %d: %d contours, %zu elements, %.0f ms, peak %.1f MiB (picture %.1f MiB)\n",
+                family.name, size, rig.doc.count, rig.doc.points.size() - 1, took.count(),
+                static_cast<double>(usage.ru_maxrss) / 1024.0,
+                static_cast<double>(image.pixels.size()) * 4 / 1048576.0);
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace
@@ -348,6 +382,9 @@ int main(int argc, char** argv) {
         }
       }
       return 1;
+    }
+    if (std::string(argv[i]) == "--create-peak" && i + 2 < argc) {
+      return PrintCreatePeak(argv[i + 1], std::atoi(argv[i + 2]));
     }
     if (std::string(argv[i]) == "--fingerprints") {
       PrintFingerprints();

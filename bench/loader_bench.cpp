@@ -1,13 +1,14 @@
 // Whole processes as a user runs them, measured on demand (Release build):
 //   build/<dir>/bin/bench_loader [runs]
-// Prints two tables, each figure the median of its runs (5 unless given):
+// Prints three tables, each figure the median of its runs (5 unless given):
 // - morvane-trace create on the generated discs and rings at 4096 x 4096 as a 3-channel
 //   BMP, against the OpenCV peer's process on the same file (morvane_opencv_peer
 //   --file, built with OpenCV only): the two run in turn and the ratio is taken run by
 //   run, so a machine that slows down slows both alike; start-up, loading, tracing and
 //   printing all count.
 // - the tool's peak memory and time on the discs and rings at 8192 x 8192 as BMP, PNG,
-//   JPEG and GIF: what each reader costs beside the same trace.
+//   JPEG and GIF: what each reader costs beside the same trace;
+// - and on 50 % noise at 8192 x 8192 as BMP, a dense picture.
 // Each run is a process of its own, started from this small one, so that its peak is
 // its own run's.
 #include <QImage>
@@ -155,6 +156,28 @@ void PeaksByFormat(const morvane::testing::TempFolder& folder, int runs) {
   }
 }
 
+// A dense picture: half the pixels black at random, some 4.5 million contours and 36
+// million points kept at 8192 x 8192, where what the run holds per point and per
+// contour, not the picture, sets the peak.
+void DensePeak(const morvane::testing::TempFolder& folder, int runs) {
+  const std::string image = folder.File("noise8192.bmp");
+  if (!WriteWithQt(morvane::testing::Noise(8192, 50), image, "BMP")) {
+    std::printf("cannot write %s\n", image.c_str());
+    return;
+  }
+  std::printf("\nmorvane-trace create, 50%% noise 8192 BMP, median of %d runs\n", runs);
+  std::printf("%-8s %9s %9s\n", "picture", "ms", "peak MiB");
+  std::vector<double> ms, peak;
+  for (int k = 0; k < runs; ++k) {
+    const Run run = RunProcess({kTool, "create", image});
+    if (!run.ok) std::printf("morvane-trace failed\n");
+    ms.push_back(run.ms);
+    peak.push_back(run.peakMiB);
+  }
+  std::printf("%-8s %9.0f %9.1f\n", "noise", Median(ms), Median(peak));
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -162,5 +185,6 @@ int main(int argc, char** argv) {
   const morvane::testing::TempFolder folder;
   CompareWithPeer(folder, runs);
   PeaksByFormat(folder, std::max(1, (runs + 1) / 2));
+  DensePeak(folder, std::max(1, (runs + 1) / 2));
   return 0;
 }

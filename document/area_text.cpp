@@ -21,7 +21,7 @@ TitleOf TitlesFrom(const std::vector<engine::ContourTitle>& titles,
                    std::function<std::string(std::string_view)> transform) {
   return [&titles, transform](std::int32_t number) {
     if (number < 0 || static_cast<std::size_t>(number) >= titles.size()) return std::string();
-    const std::string& title = titles[static_cast<std::size_t>(number)].title;
+    const std::string& title = titles[static_cast<std::size_t>(number)].Title();
     return transform ? transform(title) : title;
   };
 }

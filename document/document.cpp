@@ -219,7 +219,7 @@ core::DialogAnswer Document::ConfirmSaveChanges() {
 bool Document::ConfirmReplaceContours() {
   const std::vector<engine::ContourTitle>& titles = model_.Titles();
   const bool usersWork = std::any_of(titles.begin(), titles.end(), [](const engine::ContourTitle& t) {
-    return !t.title.empty() || !t.own.Empty();
+    return !t.Title().empty() || !t.own.Empty();
   });
   if (!usersWork) return true;
   roles_.prompts.Beep(core::kBeepWarning);

@@ -48,6 +48,16 @@ void RunSequence::CreateWholeImageContours() {
   EndRun();
 }
 
+engine::PackedPoints RunSequence::CreateWholeImagePoints() {
+  BeginRun(!model_.state.BatchRunning);
+  ReshowImage();
+  engine::PackedPoints points = engine_.CreateWholeImagePoints();
+  model_.ResetContours();
+  model_.LetClickTraced(false);
+  EndRun();
+  return points;
+}
+
 engine::AddOutcome RunSequence::AddContourAtPoint(std::int32_t x, std::int32_t y) {
   BeginRun(true);
   engine::ContourSet contours = model_.Contours();

@@ -27,6 +27,10 @@ class RunSequence {
   // File > Create on the shown image: the whole-image run, its result handed to the
   // model when it ends (mFileCreate_Click).
   virtual void CreateWholeImageContours();
+  // The same run for a caller that only lists the contours (morvane-trace without a
+  // map): their points handed back packed (ContourEngine::CreateWholeImagePoints), the
+  // model left without contours.
+  engine::PackedPoints CreateWholeImagePoints();
   // Adds the contour under a click (twips of the image) as its own run; a contour
   // joined to the nearest one is shown as an edit.
   engine::AddOutcome AddContourAtPoint(std::int32_t x, std::int32_t y);

@@ -155,6 +155,15 @@ class ContourEngine {
   // format (File > Create, mFileCreate_Click). A stopped run gives what it had
   // collected.
   ContourSet CreateWholeImageContours(std::string_view format);
+  // File > Create for a caller that goes once through the contours in order and needs no
+  // titles (morvane-trace's listing): the run's point array as CreateWholeImageContours
+  // gives it, with the same ticks and progress, but held packed whatever the picture's
+  // size, a byte or two a point.
+  PackedPoints CreateWholeImagePoints();
+  // The picture size, in pixels, from which a whole-image run keeps its points packed
+  // and gives its mask back before it reduces them (not with Connected, whose path holds
+  // the points). Tests lower it to run that way on small pictures.
+  std::int64_t PackedRunFrom = std::int64_t{32} << 20;
   const WholeImageTally& LastRunTally() const { return tally_; }
   // The next mask pixel after p in raster order that is background; p moves to it.
   bool FindNextRegionPixel(ContourPoint& p);
@@ -185,6 +194,9 @@ class ContourEngine {
   // Whether no pixel around p is figure (a value up to kMaskPainted): a figure of one
   // pixel, on which a trace dies at once.
   bool IsLonePixel(const ContourPoint& p) const;
+  // The whole-image run: its contours in a set, or with packedResult given, its points
+  // left there packed and the set holding the count alone.
+  ContourSet RunWholeImage(std::string_view format, PackedPoints* packedResult);
   // The trace of the surveyed mask's figure at that index, as the figures' pass goes on
   // from the last start, `from`.
   TraceResult TraceFigure(const ContourPoint& from, std::size_t figure);
@@ -219,17 +231,36 @@ class ContourEngine {
   // The unit edges between a black mask pixel and one that is not, or the mask's
   // border: the length of all contours a whole-image run traces, about.
   std::int64_t CountFigureEdges() const;
+  // SimplifyContour(points, true) by ApproxMethod on a whole-image run's packed points,
+  // and the run's cut of the array's end after it, contour by contour: the points are
+  // given back as they are read and only the survivors are written, packed, to reduced.
+  // The ticks and the bar are those of the array the points make.
+  void ReduceRunPacked(PackedPoints& points, PackedPoints& reduced);
+  // ReduceOnce on packed points, each contour's survivors handed to out(first, last) and
+  // each separator after them; with cleanUpAgain, each contour is cleaned up once more
+  // (method 3's end).
+  template <typename Out>
+  void ReducePackedOnce(PackedPoints& points, Out out, ReductionMethod method, bool cleanUpAgain);
   // One reduction by a method other than 3, clean-up included.
   std::int32_t ReduceOnce(ContourPoints& points, bool closed, ReductionMethod method);
   void SimplifyOnce(ContourPoints& points, bool closed, std::int32_t upper,
                     std::vector<std::uint8_t>& removed, ReductionMethod method);
   std::int32_t CleanUp(ContourPoints& points, bool closed, std::int32_t upper);
-  struct ProgressGate {
-    std::int32_t next = 0;
+  // A reduction's steps first..upper tick in stretches, and the bar is looked at after
+  // the stretch that reaches the gate.
+  struct StepTicks {
+    std::int32_t c = 0;  // the first step not yet ticked
+    std::int32_t upper = 0;
+    std::int32_t next = 0;  // the gate
     int shown = 0;
   };
-  // Runs step(c) for c = first..upper, a tick after each, and moves the bar after the
-  // step that reaches the gate; defined where the reduction uses it.
+  // The last step of the stretch that begins at t.c.
+  static std::int32_t StretchEnd(const StepTicks& t);
+  // Gives the ticks of the stretch t.c..last and moves the bar when it reaches the gate.
+  void TickStretch(StepTicks& t, std::int32_t last);
+  // Runs step(c) for c = first..upper, a tick after each (unless tickSteps_ is off), and
+  // moves the bar after the step that reaches the gate; defined where the reduction
+  // uses it.
   template <typename Step>
   void RunReductionSteps(std::int32_t first, std::int32_t upper, Step step);
   // Runs a reduction's steps over every contour of the array at positions 1..upper:
@@ -275,6 +306,10 @@ class ContourEngine {
   ContourPoints collected_;
   PackedPoints packed_;
   std::vector<std::uint8_t> removed_;
+  // A packed run's contour while it is reduced, and whether reduction steps tick (not
+  // while such a contour is reduced alone: its ticks are the whole array's).
+  ContourPoints oneContour_;
+  bool tickSteps_ = true;
   ConnectedPath connectedPath_;
 };
 

@@ -68,10 +68,10 @@ void RenumberContours(ContourPoints& points, std::int32_t& count) {
 
 namespace {
 
-// A step byte holds dx + 8 in its high nibble and dy + 8 in its low one; 0, the step
-// (-8, -8), instead announces a point written out in full.
-constexpr std::uint8_t kFullPoint = 0;
-constexpr std::size_t kBlockBytes = std::size_t{1} << 16;
+// As large as the allocator's largest threshold for mapping a block on its own: each
+// block goes back to the system when it is given back, where smaller ones would leave
+// holes in the heap that stay with the process. Only the pages written take memory.
+constexpr std::size_t kBlockBytes = std::size_t{32} << 20;
 
 }  // namespace
 
@@ -120,26 +120,8 @@ void PackedPoints::MoveTo(ContourPoints& points) {
   points.clear();
   points.resize(count_);
   ContourPoint* out = points.data();
-  ContourPoint p{};
-  *out++ = p;
-  for (Block& block : blocks_) {
-    const std::uint8_t* in = block.bytes.get();
-    const std::uint8_t* const end = in + block.used;
-    while (in != end) {
-      const std::uint8_t b = *in++;
-      if (b == kFullPoint) {
-        std::memcpy(&p, in, sizeof(ContourPoint));
-        in += sizeof(ContourPoint);
-      } else {
-        p = {p.x + ((b >> 4) - 8), p.y + ((b & 15) - 8)};
-      }
-      *out++ = p;
-    }
-    block.bytes.reset();
-  }
-  blocks_.clear();
-  count_ = 1;
-  last_ = ContourPoint{};
+  *out++ = ContourPoint{};
+  Drain([&out](const ContourPoint& p) { *out++ = p; });
 }
 
 void RotateContour(ContourPoints& points, std::int32_t start, bool within) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -64,8 +65,18 @@ class PackedPoints {
   void append(const ContourPoint* first, const ContourPoint* last);
   // points := the elements, element 0 included; the packed bytes are released.
   void MoveTo(ContourPoints& points);
+  // Calls visit(p) for each element from element 1 on, in order, giving each block of
+  // bytes back once it has been read: what is read goes as it is read, so that a pass
+  // from one array into another holds little more than the two arrays' difference. The
+  // array is then element 0 alone.
+  template <typename Visit>
+  void Drain(Visit visit);
 
  private:
+  // A step byte holds dx + 8 in its high nibble and dy + 8 in its low one; 0, the step
+  // (-8, -8), instead announces a point written out in full.
+  static constexpr std::uint8_t kFullPoint = 0;
+
   struct Block {
     std::unique_ptr<std::uint8_t[]> bytes;
     std::size_t used = 0;
@@ -74,6 +85,27 @@ class PackedPoints {
   std::size_t count_ = 1;
   ContourPoint last_{};
 };
+
+template <typename Visit>
+void PackedPoints::Drain(Visit visit) {
+  ContourPoint p{};
+  for (Block& block : blocks_) {
+    const std::uint8_t* in = block.bytes.get();
+    const std::uint8_t* const end = in + block.used;
+    while (in != end) {
+      const std::uint8_t b = *in++;
+      if (b == kFullPoint) {
+        std::memcpy(&p, in, sizeof(ContourPoint));
+        in += sizeof(ContourPoint);
+      } else {
+        p = {p.x + ((b >> 4) - 8), p.y + ((b & 15) - 8)};
+      }
+      visit(p);
+    }
+    block.bytes.reset();
+  }
+  Reset();
+}
 
 // Brings the element at start to the front, keeping the cyclic order: of the
 // stretch 1..upper bound, or, when within, of the contour that holds start. A start

@@ -26,11 +26,27 @@ const std::vector<KeptAttribute>& OwnArea::Attributes() const {
   return parts_ != nullptr ? parts_->attributes : kNone;
 }
 
+TitleText::TitleText(std::string text, bool titled)
+    : parts_(text.empty() && !titled ? nullptr
+                                     : std::make_unique<const Parts>(Parts{std::move(text), titled})) {}
+
+TitleText::TitleText(const TitleText& other) : TitleText(other.Text(), other.Titled()) {}
+
+TitleText& TitleText::operator=(const TitleText& other) {
+  if (this != &other) *this = TitleText(other);
+  return *this;
+}
+
+const std::string& TitleText::Text() const {
+  static const std::string kNone;
+  return parts_ != nullptr ? parts_->text : kNone;
+}
+
 std::string TitleEntry(const ContourTitle& title) {
   std::string entry = title.own.Href().empty() ? "#" + title.number : title.own.Href();
-  if (title.titled) {
+  if (title.Titled()) {
     entry += "  ";
-    entry += title.title;
+    entry += title.Title();
   }
   return entry;
 }

@@ -54,24 +54,59 @@ class OwnArea {
   std::unique_ptr<const Parts> parts_;  // null: nothing of its own
 };
 
+// A contour's title and whether it has one (a title may be ""). Held apart and only once
+// there is any: the many contours of a whole image have none.
+class TitleText {
+ public:
+  TitleText() = default;
+  TitleText(std::string text, bool titled);
+  TitleText(const TitleText& other);
+  TitleText& operator=(const TitleText& other);
+  TitleText(TitleText&&) noexcept = default;
+  TitleText& operator=(TitleText&&) noexcept = default;
+  ~TitleText() = default;
+
+  const std::string& Text() const;
+  bool Titled() const { return parts_ != nullptr && parts_->titled; }
+
+  friend bool operator==(const TitleText& a, const TitleText& b) {
+    return a.Text() == b.Text() && a.Titled() == b.Titled();
+  }
+
+ private:
+  struct Parts {
+    std::string text;
+    bool titled = false;
+  };
+  std::unique_ptr<const Parts> parts_;  // null: no title, and none given
+};
+
 // One entry of the titles list: the contour's number as it is shown and, once the
 // contour has one, its title; and what a map gave its area of its own (a link that is
-// not its number, attributes), which the map keeps writing.
+// not its number, attributes), which the map keeps writing. Only the number is held in
+// place, a whole image's titles list being as long as its contours are many.
 struct ContourTitle {
   ContourTitle() = default;
   ContourTitle(std::string numberText, std::string titleText = {}, bool hasTitle = false,
                std::string ownHref = {}, std::vector<KeptAttribute> kept = {})
       : number(std::move(numberText)),
-        title(std::move(titleText)),
-        titled(hasTitle),
-        own(std::move(ownHref), std::move(kept)) {}
+        own(std::move(ownHref), std::move(kept)),
+        title_(std::move(titleText), hasTitle) {}
 
   std::string number;
-  std::string title;
-  bool titled = false;
   OwnArea own;  // its link is "#" and the number while own.Href() is empty
 
+  // The title, "" when it has none.
+  const std::string& Title() const { return title_.Text(); }
+  // Whether the contour has a title, which may be "".
+  bool Titled() const { return title_.Titled(); }
+  // Gives the contour a title.
+  void LetTitle(std::string text) { title_ = TitleText(std::move(text), true); }
+
   friend bool operator==(const ContourTitle&, const ContourTitle&) = default;
+
+ private:
+  TitleText title_;
 };
 
 // The titles list entry: "#" and the number (or the contour's own link), and, for a

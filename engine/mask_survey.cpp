@@ -214,10 +214,23 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
       }
     });
   }
+  // What follows needs the sets alone: the pending runs go now, before it takes memory
+  // of its own, and so do the first pixels once the starts are copied out of them.
+  std::deque<std::int32_t>().swap(pendingNodes_);
+  std::vector<std::uint8_t>().swap(rowPending_);
+  std::vector<std::uint64_t>().swap(white_);
   // A figure's root is its first node, made by its top-left run; so is a hole's, whose
   // black run after it belongs to the figure round it (a figure inside the hole would
   // reach above the hole's first row). The white run before a figure's first run is the
   // background round the figure: the outside or a hole.
+  const auto roots = [](const Sets& sets, std::size_t from) {
+    std::size_t count = 0;
+    for (std::size_t node = from; node < sets.parent.size(); ++node) {
+      count += sets.parent[node] == static_cast<std::int32_t>(node) ? 1 : 0;
+    }
+    return count;
+  };
+  starts_.reserve(roots(figures_, 0));
   std::vector<std::int32_t> figureOf(figures_.parent.size(), kNone);
   for (std::size_t node = 0; node < figures_.parent.size(); ++node) {
     if (figures_.parent[node] == static_cast<std::int32_t>(node)) {
@@ -225,6 +238,8 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
       starts_.push_back(firstPixels_[node]);
     }
   }
+  std::vector<ContourPoint>().swap(firstPixels_);
+  holeFigures_.reserve(roots(background_, 1));
   std::vector<std::int32_t> holeOf(background_.parent.size(), kNone);
   for (std::size_t node = 1; node < background_.parent.size(); ++node) {
     if (background_.parent[node] == static_cast<std::int32_t>(node)) {
@@ -234,13 +249,22 @@ void MaskSurvey::Finish(std::uint8_t* bits) {
                                             : figureOf[static_cast<std::size_t>(figures_.Find(black))]);
     }
   }
+  std::vector<std::int32_t>().swap(figures_.parent);
+  std::vector<std::int32_t>().swap(blackAfter_);
   figureHoles_.reserve(starts_.size());
-  for (std::size_t node = 0; node < figures_.parent.size(); ++node) {
+  for (std::size_t node = 0; node < figureOf.size(); ++node) {
     if (figureOf[node] != kNone) {
       figureHoles_.push_back(holeOf[static_cast<std::size_t>(background_.Find(whiteBefore_[node]))]);
     }
   }
   ReleaseRuns();
+}
+
+void MaskSurvey::Release() {
+  ReleaseRuns();
+  std::vector<ContourPoint>().swap(starts_);
+  std::vector<std::int32_t>().swap(holeFigures_);
+  std::vector<std::int32_t>().swap(figureHoles_);
 }
 
 void MaskSurvey::ReleaseRuns() {

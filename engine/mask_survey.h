@@ -35,6 +35,8 @@ class MaskSurvey {
   const std::vector<std::int32_t>& FigureHoles() const { return figureHoles_; }
   // Gives back the memory of the survey but the starts.
   void ReleaseRuns();
+  // Gives back all of its memory, the starts and what lies in what too.
+  void Release();
 
  private:
   struct Run {

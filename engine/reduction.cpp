@@ -78,31 +78,45 @@ double TurnBetween(double from, double to) {
   return d > kPi ? 2 * kPi - d : d;
 }
 
+std::int32_t ContourEngine::StretchEnd(const StepTicks& t) {
+  return std::min(t.upper, std::max(t.c, t.next - 1));
+}
+
+void ContourEngine::TickStretch(StepTicks& t, std::int32_t last) {
+  TickPastStops(last - t.c + 1);
+  t.c = last + 1;
+  // The step at c - 1 ticks as c, the next one's index.
+  if (t.c < t.next) {
+    return;
+  }
+  t.next = t.c + std::max(1, t.upper / 1000);
+  const int percent =
+      static_cast<int>(std::nearbyint(static_cast<double>(t.c) * 100.0 / static_cast<double>(t.upper)));
+  if (percent != t.shown) {
+    t.shown = percent;
+    run_.SetProgress(kProgressStep, percent);
+  }
+}
+
 template <typename Step>
 void ContourEngine::RunReductionSteps(std::int32_t first, std::int32_t upper, Step step) {
   // The bar moves by whole percents; looking a thousand times per run is enough. The
   // steps between two looks run without a call out, which keeps the loop's state in
   // registers, and tick in one call. The loops never read the stop flag: a stop seen
   // inside a stretch only leaves its remaining ticks to be given.
-  ProgressGate gate;
-  for (std::int32_t c = first; c <= upper;) {
-    const std::int32_t last = std::min(upper, std::max(c, gate.next - 1));
-    for (std::int32_t k = c; k <= last; ++k) {
+  if (!tickSteps_) {
+    for (std::int32_t k = first; k <= upper; ++k) {
       step(k);
     }
-    TickPastStops(last - c + 1);
-    c = last + 1;
-    // The step at c - 1 ticks as c, the next one's index.
-    if (c < gate.next) {
-      continue;
+    return;
+  }
+  StepTicks ticks{first, upper};
+  while (ticks.c <= upper) {
+    const std::int32_t last = StretchEnd(ticks);
+    for (std::int32_t k = ticks.c; k <= last; ++k) {
+      step(k);
     }
-    gate.next = c + std::max(1, upper / 1000);
-    const int percent =
-        static_cast<int>(std::nearbyint(static_cast<double>(c) * 100.0 / static_cast<double>(upper)));
-    if (percent != gate.shown) {
-      gate.shown = percent;
-      run_.SetProgress(kProgressStep, percent);
-    }
+    TickStretch(ticks, last);
   }
 }
 
@@ -167,6 +181,138 @@ std::int32_t ContourEngine::ReduceOnce(ContourPoints& points, bool closed, Reduc
   const std::int32_t count = CleanUp(points, closed, upper);
   run_.HideProgress(kProgressStep);
   return count;
+}
+
+namespace {
+
+// The end of a whole-image run's array written on: as CreateWholeImageContours cuts the
+// array it reduced, its last element goes when it equals its first, and then a separator
+// at its end. The last two elements are held back until the end is known.
+class RunEnd {
+ public:
+  explicit RunEnd(PackedPoints& out) : out_(out) {}
+  void Put(const ContourPoint* first, const ContourPoint* last) {
+    if (first == last) {
+      return;
+    }
+    if (count_ == 0) {
+      first_ = *first;
+    }
+    count_ += last - first;
+    if (last - first >= 2) {
+      out_.append(held_.data(), held_.data() + heldCount_);
+      out_.append(first, last - 2);
+      held_ = {last[-2], last[-1]};
+      heldCount_ = 2;
+    } else if (heldCount_ == 2) {
+      out_.push_back(held_[0]);
+      held_ = {held_[1], *first};
+    } else {
+      held_[static_cast<std::size_t>(heldCount_++)] = *first;
+    }
+  }
+  // Whether nothing has been put.
+  bool Empty() const { return count_ == 0; }
+  void Finish() {
+    // heldCount_ is the smaller of 2 and the elements put.
+    if (heldCount_ > 0 && held_[static_cast<std::size_t>(heldCount_) - 1] == first_) {
+      --heldCount_;
+    }
+    if (heldCount_ > 0 && IsSeparator(held_[static_cast<std::size_t>(heldCount_) - 1])) {
+      --heldCount_;
+    }
+    out_.append(held_.data(), held_.data() + heldCount_);
+    heldCount_ = 0;
+  }
+
+ private:
+  PackedPoints& out_;
+  ContourPoint first_{};
+  std::int64_t count_ = 0;
+  std::array<ContourPoint, 2> held_{};
+  int heldCount_ = 0;
+};
+
+}  // namespace
+
+void ContourEngine::ReduceRunPacked(PackedPoints& points, PackedPoints& reduced) {
+  // SimplifyContour(array, true) on the array the points make, pass for pass, each
+  // pass reading the points of the one before as it writes its own.
+  RunEnd end(reduced);
+  const auto put = [&end](const ContourPoint* first, const ContourPoint* last) { end.Put(first, last); };
+  if (ApproxMethod != ReductionMethod::DirectionChangeThenLineOfSight) {
+    ReducePackedOnce(points, put, ApproxMethod, false);
+  } else if (const auto upper = static_cast<std::int32_t>(points.size() - 1);
+             upper < 3 || run_.StopRequested()) {
+    points.Drain([&put](const ContourPoint& p) { put(&p, &p + 1); });
+  } else {
+    run_.SetProgress(kProgressStep, 0);
+    PackedPoints directions;
+    ReducePackedOnce(
+        points,
+        [&directions](const ContourPoint* first, const ContourPoint* last) {
+          directions.append(first, last);
+        },
+        ReductionMethod::DirectionChange, false);
+    ReducePackedOnce(directions, put, ReductionMethod::LineOfSight, true);
+    run_.HideProgress(kProgressStep);
+  }
+  end.Finish();
+}
+
+template <typename Out>
+void ContourEngine::ReducePackedOnce(PackedPoints& points, Out out, ReductionMethod method,
+                                     bool cleanUpAgain) {
+  // ReduceOnce on the array the points make, and with cleanUpAgain the clean-up after
+  // it, one contour at a time: each contour is reduced alone anyway, and its ticks are
+  // given once its separator is passed, the stretches and the bar as the array's.
+  const auto upper = static_cast<std::int32_t>(points.size() - 1);
+  const bool reduce = upper >= 3 && !run_.StopRequested();
+  if (reduce) {
+    run_.SetProgress(kProgressStep, 0);
+  }
+  StepTicks ticks{3, upper};
+  ContourPoints& one = oneContour_;
+  ResetPoints(one);
+  const auto finish = [&] {
+    std::int32_t n = UpperBound(one);
+    // A contour of fewer than three points keeps them all.
+    if (reduce && n >= 3) {
+      removed_.assign(static_cast<std::size_t>(n) + 1, 0);
+      tickSteps_ = false;
+      SimplifyOnce(one, true, n, removed_, method);
+      tickSteps_ = true;
+      n = CleanUp(one, true, n);
+    }
+    if (cleanUpAgain && n >= 3) {
+      removed_.assign(static_cast<std::size_t>(n) + 1, 0);
+      n = CleanUp(one, true, n);
+    }
+    out(one.data() + 1, one.data() + 1 + n);
+    one.resize(1);
+  };
+  std::int32_t at = 0;  // the position of the element just read
+  points.Drain([&](const ContourPoint& p) {
+    ++at;
+    if (!IsSeparator(p)) {
+      one.push_back(p);
+      return;
+    }
+    finish();
+    out(&p, &p + 1);
+    if (reduce) {
+      while (ticks.c <= upper && StretchEnd(ticks) <= at) {
+        TickStretch(ticks, StretchEnd(ticks));
+      }
+    }
+  });
+  finish();
+  if (reduce) {
+    while (ticks.c <= upper) {
+      TickStretch(ticks, StretchEnd(ticks));
+    }
+    run_.HideProgress(kProgressStep);
+  }
 }
 
 std::int32_t ContourEngine::CleanUp(ContourPoints& points, bool closed, std::int32_t upper) {

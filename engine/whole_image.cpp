@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/contour_engine.h"
+#include "platform/core/large_pages.h"
 
 namespace morvane::engine {
 
@@ -145,6 +146,16 @@ TracedNesting ContourEngine::NestingOf(const ContourSet& run,
 }
 
 ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
+  return RunWholeImage(format, nullptr);
+}
+
+PackedPoints ContourEngine::CreateWholeImagePoints() {
+  PackedPoints points;
+  RunWholeImage({}, &points);
+  return points;
+}
+
+ContourSet ContourEngine::RunWholeImage(std::string_view format, PackedPoints* packedResult) {
   // The run's owner has shown the plain image again; the document keeps its contours
   // until the result is handed over.
   ContourPoints& points = traced_;
@@ -152,14 +163,15 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
   run_.SetProgress(kProgressWholeImage, 0);
   status_.SetStatusText(StatusField::Progress2, "");
   tally_ = {};
-  // A large mask is given back before the points are expanded: the next run prepares
-  // its own, and the points in full would otherwise come on top of it. Until then such
-  // a run keeps its points packed, an eighth of the memory. A smaller run collects them
-  // as they are, in memory kept from run to run, and its mask stays, so that repeated
-  // runs reuse the pages.
-  constexpr std::int64_t kLargeFrom = std::int64_t{32} << 20;  // pixels, one mask byte each
+  // A large run keeps its points packed, about a byte a point, and gives its mask back
+  // before it reduces them: the next run prepares its own. The reduction reads them
+  // contour by contour and writes the survivors packed again, so that only they are
+  // ever expanded. A smaller run collects them as they are, in memory kept from run to
+  // run, and its mask stays, so that repeated runs reuse the pages. A caller that
+  // takes the points packed has them packed whatever the size.
   const bool large =
-      image_ != nullptr && static_cast<std::int64_t>(image_->width) * image_->height >= kLargeFrom;
+      image_ != nullptr && static_cast<std::int64_t>(image_->width) * image_->height >= PackedRunFrom;
+  const bool packs = !Connected && (large || packedResult != nullptr);
   ContourPoints& collected = collected_;
   ResetPoints(collected);
   PackedPoints& packed = packed_;
@@ -182,6 +194,11 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     if (pass == 1) {
       // The mask's rows were counted, and its figures found, as they were written.
       PrepareSurveyedMask();
+      if (large) {
+        // The survey's labels were many small pieces, given back now that the points
+        // come.
+        core::GiveBackFreePages();
+      }
       figureContour.assign(survey_.Starts().size(), -1);
       holeContour.assign(survey_.HoleFigures().size(), -1);
       total = SumRegionPixels();
@@ -254,7 +271,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
         if (at < gave.size()) {
           gave[at] = run.count - 1;
         }
-        if (large) {
+        if (packs) {
           packed.append(points.data() + 1, points.data() + points.size());
           packed.push_back(Separator(run.count));
         } else {
@@ -262,7 +279,7 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
           collected.push_back(Separator(run.count));
         }
       }
-      const std::size_t held = large ? packed.size() : collected.size();
+      const std::size_t held = packs ? packed.size() : collected.size();
       const std::int32_t size =
           Connected ? path.Size()
                     : static_cast<std::int32_t>(std::min<std::size_t>(held - 1, INT32_MAX));
@@ -285,31 +302,50 @@ ContourSet ContourEngine::CreateWholeImageContours(std::string_view format) {
     maskW_ = 0;
     maskH_ = 0;
   }
-  // The titles are only numbers in a row, made now rather than grown beside the mask.
-  run.titles.reserve(static_cast<std::size_t>(run.count));
-  for (std::int32_t number = 0; number < run.count; ++number) {
-    run.titles.push_back(UntitledContour(number, format));
-  }
-  if (Connected) {
-    path.MoveTo(collected);
-  } else if (large) {
-    packed.MoveTo(collected);
-  }
-  // Reduced where they were collected; only the survivors are copied out.
-  std::int32_t n = SimplifyContour(collected, true);
-  if (UpperBound(collected) > 0) {
-    if (n >= 1 && collected[static_cast<std::size_t>(n)] == collected[1]) {
-      --n;
-    }
-    if (n >= 1 && IsSeparator(collected[static_cast<std::size_t>(n)])) {
-      --n;
-    }
+  if (packs) {
+    // Reduced from packed points into packed points; only the survivors are expanded.
+    PackedPoints reduced;
+    ReduceRunPacked(packed, packedResult != nullptr ? *packedResult : reduced);
+    reduced.MoveTo(run.points);
   } else {
-    n = UpperBound(collected);
+    if (Connected) {
+      path.MoveTo(collected);
+    }
+    // Reduced where they were collected; only the survivors are copied out.
+    std::int32_t n = SimplifyContour(collected, true);
+    if (UpperBound(collected) > 0) {
+      if (n >= 1 && collected[static_cast<std::size_t>(n)] == collected[1]) {
+        --n;
+      }
+      if (n >= 1 && IsSeparator(collected[static_cast<std::size_t>(n)])) {
+        --n;
+      }
+    } else {
+      n = UpperBound(collected);
+    }
+    if (packedResult != nullptr) {
+      packedResult->Reset();
+      packedResult->append(collected.data() + 1, collected.data() + n + 1);
+    } else {
+      run.points.assign(collected.begin(), collected.begin() + n + 1);
+    }
   }
-  run.points.assign(collected.begin(), collected.begin() + n + 1);
-  if (!Connected) {
+  if (!Connected && packedResult == nullptr) {
     run.nesting = NestingOf(run, figureContour, holeContour);
+  }
+  std::vector<std::int32_t>().swap(figureContour);
+  std::vector<std::int32_t>().swap(holeContour);
+  // Like its mask, a large run's survey is not kept for the next run.
+  if (large) {
+    survey_.Release();
+  }
+  // The titles are only numbers in a row, made last rather than beside the mask or the
+  // points before their reduction.
+  if (packedResult == nullptr) {
+    run.titles.reserve(static_cast<std::size_t>(run.count));
+    for (std::int32_t number = 0; number < run.count; ++number) {
+      run.titles.push_back(UntitledContour(number, format));
+    }
   }
   // The memory is kept for the next run only while it is modest.
   constexpr std::size_t kKeepPoints = std::size_t{1} << 22;

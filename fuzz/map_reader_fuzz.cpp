@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     doc.LoadImageMapFile();
     Read r{model.Points(), model.Count(), {}, {}, model.NumberFormat(), {}, {}};
     for (const morvane::engine::ContourTitle& title : model.Titles()) {
-      r.titles.push_back(title.title);
+      r.titles.push_back(title.Title());
       r.hrefs.push_back(title.own.Href());
       r.attributes.push_back(title.own.Attributes());
     }

@@ -5,6 +5,7 @@
 // room to come in 2 MB pages, where the system grants them on request; it is a hint,
 // and the room stays what it was.
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -22,5 +23,10 @@ void AskForLargePages(const std::vector<T>& buffer) {
     ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
   }
 }
+
+// Memory freed in many small pieces stays with the process wherever the heap above it is
+// still in use. After a phase that freed much of it, the free pages go back to the
+// system, so that they do not count on top of what the next phase takes.
+inline void GiveBackFreePages() { ::malloc_trim(0); }
 
 }  // namespace morvane::core

@@ -678,7 +678,7 @@ TEST(EditSurfaceEdit, TheTitlesListFollowsEveryEditAsAFreshListWould) {
     }
     EXPECT_EQ(list->currentIndex(), row.selected);
     const std::string title =
-        row.selected < 0 ? std::string() : shown[static_cast<std::size_t>(row.selected)].title;
+        row.selected < 0 ? std::string() : shown[static_cast<std::size_t>(row.selected)].Title();
     EXPECT_EQ(titles.Box()->text().toStdString(), title);
     EXPECT_EQ(titles.Box()->isEnabled(), !shown.empty());
     EXPECT_FALSE(titles.TitleEnabled());

@@ -64,7 +64,7 @@ class DocumentTest : public ::testing::Test {
 
   std::vector<std::string> Titles() const {
     std::vector<std::string> out;
-    for (const engine::ContourTitle& t : model.Titles()) out.push_back(t.title);
+    for (const engine::ContourTitle& t : model.Titles()) out.push_back(t.Title());
     return out;
   }
 
@@ -805,7 +805,7 @@ TEST_F(DocumentTest, APageIsReadAsABrowserBuildsIt) {
     std::vector<std::string> read;
     for (const engine::ContourTitle& title : model.Titles()) {
       std::string area = "#" + title.number;
-      if (!title.title.empty()) area += " '" + title.title + "'";
+      if (!title.Title().empty()) area += " '" + title.Title() + "'";
       if (!title.own.Href().empty()) area += " href=" + title.own.Href();
       for (const engine::KeptAttribute& a : title.own.Attributes())
         area += " " + a.name + (a.value ? "=" + *a.value : "");

@@ -86,6 +86,27 @@ TEST(RunSequenceTest, CreateHandsItsResultToTheModelWhenTheRunEnds) {
   EXPECT_GT(rig.view.redraws, 0);
 }
 
+TEST(RunSequenceTest, CreateForAListingHandsThePointsOverAndLeavesTheModelEmpty) {
+  RunRig rig(kTwoSquares);
+  RunRig whole(kTwoSquares);
+  whole.runs.CreateWholeImageContours();
+  rig.TwoContours();
+  bool running = true;
+  rig.view.onTick = [&] { running = running && rig.runs.Phase() == RunPhase::Running; };
+  ContourPoints points;
+  rig.runs.CreateWholeImagePoints().MoveTo(points);
+  EXPECT_TRUE(running);
+  EXPECT_EQ(points, whole.model.Points());
+  EXPECT_EQ(rig.model.Points(), engine::EmptyContourPoints());
+  EXPECT_TRUE(rig.model.Titles().empty());
+  EXPECT_FALSE(rig.model.IsChanged());
+  EXPECT_FALSE(rig.model.ClickTraced());
+  EXPECT_EQ(rig.runs.Phase(), RunPhase::Idle);
+  EXPECT_FALSE(rig.view.busy);
+  EXPECT_EQ(rig.view.stopsCleared, 1);
+  EXPECT_EQ(rig.view.caption, "Morvane - /p/a.gif");
+}
+
 TEST(RunSequenceTest, EachPairKeepsItsContour) {
   // Neither pair is judged against the separator between them: both keep their points.
   RunRig rig(R"(

@@ -187,6 +187,46 @@ TEST(ContourTitleTest, KeepsItsOwnLinkAndAttributesThroughCopiesAndMoves) {
   EXPECT_NE(targeted, ContourTitle("03"));
 }
 
+TEST(ContourTitleTest, KeepsItsTitleThroughCopiesAndMovesAndTellsAnEmptyTitleFromNone) {
+  struct Row {
+    const char* label;
+    ContourTitle title;
+    std::string text;
+    bool titled;
+    std::string entry;
+  };
+  ContourTitle given{"04"};
+  given.LetTitle("Lake");
+  ContourTitle emptied{"05", "Lake", true};
+  emptied.LetTitle("");
+  const Row rows[] = {
+      {"untitled", ContourTitle{"00"}, "", false, "#00"},
+      {"titled", ContourTitle{"01", "Lake", true}, "Lake", true, "#01  Lake"},
+      {"titled with nothing", ContourTitle{"02", "", true}, "", true, "#02  "},
+      {"a text without a title", ContourTitle{"03", "Lake", false}, "Lake", false, "#03"},
+      {"given a title", given, "Lake", true, "#04  Lake"},
+      {"given nothing", emptied, "", true, "#05  "},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_EQ(row.title.Title(), row.text);
+    EXPECT_EQ(row.title.Titled(), row.titled);
+    EXPECT_EQ(TitleEntry(row.title), row.entry);
+    ContourTitle copied = row.title;
+    EXPECT_EQ(copied, row.title);
+    ContourTitle assigned{"09", "Other", true};
+    assigned = copied;
+    EXPECT_EQ(assigned, row.title);
+    const ContourTitle moved = std::move(copied);
+    EXPECT_EQ(moved.Title(), row.text);
+    EXPECT_EQ(moved.Titled(), row.titled);
+    EXPECT_EQ(TitleEntry(moved), row.entry);
+  }
+  EXPECT_NE(ContourTitle("01", "", true), ContourTitle("01"));
+  EXPECT_NE(ContourTitle("01", "Lake", true), ContourTitle("01", "Lake", false));
+  EXPECT_NE(ContourTitle("01", "Lake", true), ContourTitle("01", "Pond", true));
+}
+
 TEST(DropEmptyContoursTest, KeepsTheContoursWithPointsNumberedInOrder) {
   const ContourPoint a{1, 1}, b{2, 2}, c{3, 3};
   const ContourTitle lake{"00", "Lake", true}, hill{"02", "Hill", true};

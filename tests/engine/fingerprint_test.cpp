@@ -51,6 +51,8 @@ struct TracedRun {
     engine.SetImage(&image);
   }
   void Create() { doc = engine.CreateWholeImageContours("0"); }
+  // The run as morvane-trace lists it: the points alone.
+  void CreatePoints() { engine.CreateWholeImagePoints().MoveTo(doc.points); }
   std::uint64_t Fingerprint() const {
     Fnv f;
     for (const ContourPoint& p : doc.points) {
@@ -150,7 +152,15 @@ constexpr ReductionMethod kMethods[] = {ReductionMethod::LineFit, ReductionMetho
                                         ReductionMethod::LineOfSightWithNeighbours,
                                         ReductionMethod::DirectionChangeThenLineOfSight};
 
-TEST(FingerprintTest, BenchFamiliesTraceAsBefore) {
+// The picture size from which a run keeps its points packed: 0 makes every plain run
+// take that way, as a large picture's does.
+constexpr std::int64_t kPackedAlways = 0;
+std::int64_t PackedWhenLarge() {
+  SilentWindow window;
+  return ContourEngine(window, window, window, window).PackedRunFrom;
+}
+
+void TraceFamilies(std::int64_t packedFrom) {
   struct Family {
     const char* name;
     core::RgbImage image;
@@ -168,6 +178,7 @@ TEST(FingerprintTest, BenchFamiliesTraceAsBefore) {
         run.engine.LetBackColor(0xFFFFFF);
         run.engine.ApproxMethod = method;
         run.engine.Connected = connected;
+        run.engine.PackedRunFrom = packedFrom;
         run.Create();
         Check(std::string(family.name) + " method " + std::to_string(static_cast<int>(method)) +
                   (connected ? " connected" : ""),
@@ -180,7 +191,11 @@ TEST(FingerprintTest, BenchFamiliesTraceAsBefore) {
   }
 }
 
-TEST(FingerprintTest, AntiAliasedPicturesTraceAsBefore) {
+TEST(FingerprintTest, BenchFamiliesTraceAsBefore) { TraceFamilies(PackedWhenLarge()); }
+
+TEST(FingerprintTest, BenchFamiliesTraceAsBeforeWithTheirPointsPacked) { TraceFamilies(kPackedAlways); }
+
+void TraceAntiAliasedPictures(std::int64_t packedFrom) {
   std::mt19937 rng(5150);
   const std::int32_t systemColour = static_cast<std::int32_t>(0x8000000Fu);
   std::size_t row = 0;
@@ -203,6 +218,7 @@ TEST(FingerprintTest, AntiAliasedPicturesTraceAsBefore) {
       run.engine.LetBackColor(back);
       run.engine.ApproxMethod = method;
       run.engine.Connected = connected;
+      run.engine.PackedRunFrom = packedFrom;
     };
     const std::string name = "round " + std::to_string(round);
 
@@ -234,6 +250,50 @@ TEST(FingerprintTest, AntiAliasedPicturesTraceAsBefore) {
   }
   if (!Printing()) {
     EXPECT_EQ(row, kRandom.size());
+  }
+}
+
+TEST(FingerprintTest, AntiAliasedPicturesTraceAsBefore) { TraceAntiAliasedPictures(PackedWhenLarge()); }
+
+TEST(FingerprintTest, AntiAliasedPicturesTraceAsBeforeWithTheirPointsPacked) {
+  TraceAntiAliasedPictures(kPackedAlways);
+}
+
+// Plain runs stopped at every tick, during the reduction too: a run that keeps its
+// points packed, and the run that hands them back packed, stop where the run on the
+// array stops and give the same points, ticks and progress.
+TEST(FingerprintTest, PlainRunsStopAtEveryTickAlikeWithTheirPointsPacked) {
+  std::mt19937 rng(4242);
+  for (int round = 0; round < 8; ++round) {
+    const core::RgbImage image = TopLeft(AntiAliasedImage(rng, 0xFFFFFFu), 24);
+    const ReductionMethod method = kMethods[round % 4];
+    for (std::int64_t stopAt = 1;; ++stopAt) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", stop at tick " + std::to_string(stopAt));
+      const auto setUp = [&](TracedRun& run) {
+        run.engine.LetBackColor(0xFFFFFF);
+        run.engine.ApproxMethod = method;
+        run.window.onTick = [&run, stopAt](std::int64_t tick) {
+          if (tick >= stopAt) run.window.stop = true;
+        };
+      };
+      TracedRun flat(image);
+      setUp(flat);
+      flat.Create();
+      TracedRun packed(image);
+      setUp(packed);
+      packed.engine.PackedRunFrom = kPackedAlways;
+      packed.Create();
+      EXPECT_EQ(packed.Fingerprint(), flat.Fingerprint());
+      EXPECT_EQ(packed.doc.nesting, flat.doc.nesting);
+      TracedRun listed(image);
+      setUp(listed);
+      listed.CreatePoints();
+      EXPECT_EQ(listed.doc.points, flat.doc.points);
+      EXPECT_EQ(listed.window.ticks, flat.window.ticks);
+      EXPECT_EQ(listed.window.progress, flat.window.progress);
+      EXPECT_EQ(listed.window.hidden, flat.window.hidden);
+      if (flat.window.ticks < stopAt) break;  // the run ended before this tick
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/core/file_system.h"
 #include "tests/support/file_system_setups.h"
+#include "tests/support/generated_images.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/picture_heads.h"
 #include "tests/support/picture_of_each_format.h"
@@ -122,6 +123,45 @@ TEST_F(MorvaneTraceTest, CreateConnectedGivesOneLine) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "3,3,3,1,1,1,1,3,8,3,8,1,6,1,6,3\n");
   ExpectSummary(r, 1, 8);
+}
+
+// Without a map the run hands its points over packed, with one the document holds them:
+// either way the same lines, by every method and with Connected.
+TEST_F(MorvaneTraceTest, CreateListsTheSameLinesWithAMapOrWithout) {
+  struct Picture {
+    const char* name;
+    morvane::core::RgbImage image;
+  };
+  const Picture pictures[] = {{"noise.png", morvane::testing::Noise(48, 45)},
+                              {"blobs.png", morvane::testing::DiscsAndRings(160)}};
+  for (const Picture& picture : pictures) {
+    const QImage image(reinterpret_cast<const uchar*>(picture.image.pixels.data()), picture.image.width,
+                       picture.image.height, picture.image.width * 4, QImage::Format_RGB32);
+    ASSERT_TRUE(image.save(Path(picture.name)));
+  }
+  struct Row {
+    const char* label;
+    QStringList options;
+  };
+  const Row rows[] = {{"line fit", {"--method", "0"}},
+                      {"direction change", {"--method", "1"}},
+                      {"line of sight", {"--method", "2"}},
+                      {"both", {"--method", "3"}},
+                      {"connected", {"--connected"}}};
+  for (const Picture& picture : pictures) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(picture.name) + ", " + row.label);
+      const QStringList create = QStringList{"create", Path(picture.name)} + row.options;
+      const Result listed = RunTool(create);
+      const Result mapped = RunTool(create + QStringList{"--output", Path("map.htm")});
+      EXPECT_EQ(listed.exitCode, 0);
+      EXPECT_EQ(mapped.exitCode, 0);
+      EXPECT_NE(listed.out, "");
+      EXPECT_EQ(listed.out, mapped.out);
+      const QString counts = QString::fromStdString(mapped.err).section(',', 0, 1);
+      EXPECT_EQ(QString::fromStdString(listed.err).section(',', 0, 1), counts);
+    }
+  }
 }
 
 TEST_F(MorvaneTraceTest, AddTracesOneContourPerClick) {

@@ -342,44 +342,50 @@ struct DocumentSide {
   morvane::document::Document document;
 };
 
-// Prints contours one per line as x1,y1,x2,y2,...
-void PrintContours(const morvane::engine::ContourPoints& points, std::int64_t& contours,
-                   std::int64_t& count) {
-  // Written in pieces: the text of a large image's contours would rival its picture.
-  std::vector<char> text(1 << 16);
-  char* const begin = text.data();
-  char* const end = begin + text.size();
-  char* at = begin;
-  const auto flush = [&] {
-    std::fwrite(begin, 1, static_cast<std::size_t>(at - begin), stdout);
-    at = begin;
-  };
-  contours = 0;
-  count = 0;
-  bool lineOpen = false;
-  for (std::size_t k = 1; k < points.size(); ++k) {
-    const ContourPoint& p = points[k];
+// Prints contours one per line as x1,y1,x2,y2,..., element by element of a point array
+// from element 1 on, and counts the contours and points printed.
+class ContourPrinter {
+ public:
+  void Put(const ContourPoint& p) {
     // Room for a separator, two numbers, the comma between them and a line end.
-    if (end - at < 32) flush();
+    if (end_ - at_ < 32) Flush();
     if (morvane::engine::IsSeparator(p)) {
-      if (lineOpen) *at++ = '\n';
-      lineOpen = false;
-      continue;
+      if (lineOpen_) *at_++ = '\n';
+      lineOpen_ = false;
+      return;
     }
-    if (!lineOpen) {
-      ++contours;
-      lineOpen = true;
+    if (!lineOpen_) {
+      ++contours_;
+      lineOpen_ = true;
     } else {
-      *at++ = ',';
+      *at_++ = ',';
     }
-    ++count;
-    at = std::to_chars(at, end, p.x).ptr;
-    *at++ = ',';
-    at = std::to_chars(at, end, p.y).ptr;
+    ++points_;
+    at_ = std::to_chars(at_, end_, p.x).ptr;
+    *at_++ = ',';
+    at_ = std::to_chars(at_, end_, p.y).ptr;
   }
-  if (lineOpen) *at++ = '\n';
-  flush();
-}
+  void Finish() {
+    if (lineOpen_) *at_++ = '\n';
+    lineOpen_ = false;
+    Flush();
+  }
+  std::int64_t Contours() const { return contours_; }
+  std::int64_t Points() const { return points_; }
+
+ private:
+  void Flush() {
+    std::fwrite(text_.data(), 1, static_cast<std::size_t>(at_ - text_.data()), stdout);
+    at_ = text_.data();
+  }
+  // Written in pieces: the text of a large image's contours would rival its picture.
+  std::vector<char> text_ = std::vector<char>(1 << 16);
+  char* at_ = text_.data();
+  char* const end_ = text_.data() + text_.size();
+  bool lineOpen_ = false;
+  std::int64_t contours_ = 0;
+  std::int64_t points_ = 0;
+};
 
 int ReadMap(const Options& options) {
   DocumentSide side(options);
@@ -540,7 +546,14 @@ int main(int argc, char** argv) {
   }
 
   const auto started = std::chrono::steady_clock::now();
-  if (options.create) {
+  // Without a map to write, a whole image's contours are only listed: the run hands
+  // them over packed instead of building the document's titles and points, which on a
+  // dense picture take many times the memory.
+  const bool listedOnly = options.create && options.output.empty();
+  morvane::engine::PackedPoints listed;
+  if (listedOnly) {
+    listed = side.runs.CreateWholeImagePoints();
+  } else if (options.create) {
     side.runs.CreateWholeImageContours();
   } else {
     side.engine.PrepareMask();
@@ -551,8 +564,15 @@ int main(int argc, char** argv) {
   }
   const auto elapsed = std::chrono::steady_clock::now() - started;
 
-  std::int64_t contours = 0, points = 0;
-  PrintContours(side.model.Points(), contours, points);
+  ContourPrinter printer;
+  if (listedOnly) {
+    listed.Drain([&printer](const ContourPoint& p) { printer.Put(p); });
+  } else {
+    const ContourPoints& held = side.model.Points();
+    for (std::size_t k = 1; k < held.size(); ++k) printer.Put(held[k]);
+  }
+  printer.Finish();
+  const std::int64_t contours = printer.Contours(), points = printer.Points();
   if (!options.output.empty() && !WriteMap(options, side)) {
     std::cerr << "contours " << contours << ", points " << points << "\n";
     return kNotWritten;
